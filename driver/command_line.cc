@@ -1,0 +1,66 @@
+// Argument parsing, report name derivation and the guard against a report that is the log.
+#include "driver/command_line.h"
+
+#include <sys/stat.h>
+
+#include "platform/path_parts.h"
+
+namespace {
+
+// An argument is a group of switch letters when it opens with '-' or '/'. On Linux every absolute
+// path opens with '/', so an argument with a second '/' after its first character is a file name.
+bool isSwitchGroup(const std::string& argument) {
+  if (argument[0] == '-') return true;
+  return argument[0] == '/' && argument.find('/', 1) == std::string::npos;
+}
+
+// The report would replace the log: the same name, or the same file reached by another spelling,
+// a hard link or a symbolic link.
+bool reportIsLog(const std::string& logName, const std::string& reportName) {
+  if (logName == reportName) return true;
+  struct stat log;
+  struct stat report;
+  if (::stat(logName.c_str(), &log) != 0 || ::stat(reportName.c_str(), &report) != 0) return false;
+  return log.st_dev == report.st_dev && log.st_ino == report.st_ino;
+}
+
+}  // namespace
+
+int parseCommandLine(int argc, const char* const* argv, CommandLine& line, Settings& settings, Console& console) {
+  for (int i = 1; i < argc; ++i) {
+    std::string argument = argv[i];
+    if (argument.empty()) continue;
+    if (!isSwitchGroup(argument)) {
+      (line.logName.empty() ? line.logName : line.reportName) = argument;
+      continue;
+    }
+    for (std::size_t k = 1; k < argument.size(); ++k) {
+      if (argument[k] == '?') {
+        line.showUsage = true;
+        return 0;
+      }
+      if (argument[k] == 'N' || argument[k] == 'n') settings.env.pass42 = 0;
+    }
+  }
+  if (line.logName.empty()) {
+    consoleText(console, ConsoleStream::Err, "集計ログファイル名を指定して下さい。"_con);
+    return 1;
+  }
+  if (line.reportName.empty()) {
+    PathParts parts = splitPath(line.logName);
+    parts.extension = ".RNK";
+    line.reportName = joinPath(parts);
+  }
+  if (reportIsLog(line.logName, line.reportName)) {
+    consoleText(console, ConsoleStream::Err, "出力ファイル名がログファイル名と同じです。"_con);
+    return 1;
+  }
+  return 0;
+}
+
+Stop printUsage(Console& console) {
+  consoleText(console, ConsoleStream::Out,
+              "Usage:TLZ (logfilename) [RankFilename]\n"
+              " 注意:TLZ.EXE と同じディレクトリに TLZ.DEF を置いて実行して下さい.\n\n"_con);
+  return Stop{255, ConsoleStream::Out, nullptr};
+}

@@ -1,0 +1,25 @@
+// The command line: the log name, an optional report name, and switch groups opened by '-' or '/'.
+#pragma once
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/stop.h"
+#include "settings/settings.h"
+
+struct CommandLine {
+  // The log to tally: the first file-name argument.
+  std::string logName;
+  // The report to write: the last file-name argument after the first, else derived from logName.
+  std::string reportName;
+  // The switch "?" was given: the usage text is shown and the run ends.
+  bool showUsage = false;
+};
+
+// Reads the arguments after the program name into line; the switch N turns [Env] Pass42 off.
+// Returns 0 on success (also when "?" asked for the usage text), or 1 when no log name was given
+// or the report would overwrite the log, after writing the reason to standard error.
+int parseCommandLine(int argc, const char* const* argv, CommandLine& line, Settings& settings, Console& console);
+
+// Writes the usage text and gives the stop that ends the run with status 255.
+Stop printUsage(Console& console);

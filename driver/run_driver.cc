@@ -1,0 +1,148 @@
+// The run sequence: settings, command line, files, scan, sort, main report, board-by-board report
+// and the closing article, with the fatal message and exit status of every failure.
+#include "driver/run_driver.h"
+
+#include <memory>
+#include <new>
+
+#include "boardreport/board_pass.h"
+#include "driver/command_line.h"
+#include "platform/dos_text_reader.h"
+#include "platform/report_file.h"
+#include "platform/stop.h"
+#include "platform/system_info.h"
+#include "rank/rank_sorts.h"
+#include "report/articles.h"
+#include "report/main_report.h"
+#include "settings/settings.h"
+#include "settings/settings_loader.h"
+#include "tally/log_scanner.h"
+#include "tally/tally_tables.h"
+
+namespace {
+
+// The fatal messages, each written to standard error; the log's name follows message 1.
+const FixedText* const fatalMessages[] = {
+    &"パラメータに誤りがありました。\n"_con,
+    &"ログファイルが開けません ["_con,
+    &"出力ファイルが開けません。\n"_con,
+    &"集計に失敗しました。\n"_con,
+    &"出力に失敗しました。\n"_con,
+    &"ボード別集計or出力に失敗しました\n"_con,
+    &"条件に合ったメッセージが１つもありませんでした。\n"_con,
+};
+
+// The size of the ID-by-hour table, as the shortfall message counts it.
+constexpr unsigned long ID_HOUR_TABLE_BYTES = 96000;
+
+// Both files of a run, open from steps 7 and 8 until the run ends.
+struct OpenFiles {
+  DosTextReader log;
+  ReportFile report;
+};
+
+// Writes a fatal message, closes both files and gives the exit status.
+int fatalExit(Console& console, OpenFiles& files, int index, int status) {
+  consoleText(console, ConsoleStream::Err, *fatalMessages[index]);
+  dosClose(files.log);
+  reportClose(files.report);
+  return status;
+}
+
+int stopRun(Console& console, OpenFiles* files, const Stop& stop) {
+  writeStopMessage(console, stop);
+  if (files != nullptr) {
+    dosClose(files->log);
+    reportClose(files->report);
+  }
+  return stop.status;
+}
+
+// The closing text of an upload file, which ends the article open at this point.
+void writeClosingArticle(ReportFile& report, const Settings& settings) {
+  if (settings.outputSplit.split != 0 && settings.env.easy == 0) {
+    beginArticle(report, settings.output.upBoard, settings.subjectTexts[SUBJECT_ALL]);
+  }
+  reportWrite(report,
+              "\n　　今回の集計は以上で終わりです。\n"
+              "　　皆さん書き込みをありがとうございました。\n\n"_sj);
+  reportWrite(report, settings.subjectTexts[SUBJECT_SIGN]);
+  reportWrite(report, "\n\n//\nS\n");
+}
+
+}  // namespace
+
+int runDriver(int argc, const char* const* argv, Console& console) {
+  auto settings = std::make_unique<Settings>();
+  auto tables = std::make_unique<TallyTables>();
+
+  consoleText(console, ConsoleStream::Out, "ZERVA Ranking集計 program version 0.05a\n\n"_con);
+  if (auto stop = loadSettings(*settings, executablePath(argc > 0 ? argv[0] : nullptr), console)) {
+    return stopRun(console, nullptr, *stop);
+  }
+  const std::int16_t rememberedUpBoard = settings->output.upBoard;
+  consolePrintf(console, ConsoleStream::Out, "Available memory %lu bytes.\n\n"_con, freeMemoryBytes());
+
+  CommandLine line;
+  if (parseCommandLine(argc, argv, line, *settings, console) != 0) {
+    consoleText(console, ConsoleStream::Err, *fatalMessages[0]);
+    return 1;
+  }
+  if (line.showUsage) return stopRun(console, nullptr, printUsage(console));
+
+  if (settings->idHour.calc != 0) {
+    try {
+      tables->idHourPosts.assign(MAX_IDS, {});
+    } catch (const std::bad_alloc&) {
+      unsigned long available = freeMemoryBytes();
+      unsigned long shortfall = available < ID_HOUR_TABLE_BYTES ? ID_HOUR_TABLE_BYTES - available : ID_HOUR_TABLE_BYTES;
+      consolePrintf(console, ConsoleStream::Err, "メモリが足りません.\nあと %lu bytes 必要です。\n"_con, shortfall);
+      return 100;
+    }
+  }
+
+  OpenFiles files;
+  if (!dosOpen(files.log, line.logName)) {
+    consoleText(console, ConsoleStream::Err, *fatalMessages[1]);
+    consoleBytes(console, ConsoleStream::Err, line.logName);
+    consoleBytes(console, ConsoleStream::Err, "]\n");
+    return 2;
+  }
+  if (!reportCreate(files.report, line.reportName)) {
+    consoleText(console, ConsoleStream::Err, *fatalMessages[2]);
+    dosClose(files.log);
+    return 3;
+  }
+
+  StageOutcome scan = scanLog(files.log, *settings, *tables, console);
+  if (scan.stop) return stopRun(console, &files, *scan.stop);
+  if (!scan.ok) return fatalExit(console, files, 3, 4);
+  consoleBytes(console, ConsoleStream::Out, "\n");
+  if (tables->totalPosts == 0) return fatalExit(console, files, 6, 7);
+
+  sortByPosts(*tables, *settings, console);
+  if (!writeMainReport(files.report, *settings, *tables, console)) return fatalExit(console, files, 4, 5);
+
+  if (settings->board.calc != 0 && settings->env.easy == 0) {
+    // The per-board tables sort, or not, as [Board] Sort says, from here to the end of the run.
+    settings->id.sort = settings->board.sort;
+    bool silent = settings->display.silent != 0;
+    if (silent) consoleText(console, ConsoleStream::Out, "ボード別集計中..."_con);
+    StageOutcome pass = boardByBoardPass(files.log, files.report, *settings, *tables, console);
+    if (pass.stop) return stopRun(console, &files, *pass.stop);
+    // A write that failed in this stage shows in the report's error indicator.
+    if (!pass.ok || reportFailed(files.report)) return fatalExit(console, files, 5, 6);
+    if (silent) consoleText(console, ConsoleStream::Out, "終了.\n"_con);
+  }
+  settings->output.upBoard = rememberedUpBoard;
+
+  if (settings->output.type == OUTPUT_UPLOAD) writeClosingArticle(files.report, *settings);
+  // A run that ends with status 0 has its whole report on disk: a full disk often shows only here.
+  if (reportFailed(files.report)) return fatalExit(console, files, 4, 5);
+  dosClose(files.log);
+  if (!reportClose(files.report)) {
+    consoleText(console, ConsoleStream::Err, *fatalMessages[4]);
+    return 5;
+  }
+  return 0;
+}

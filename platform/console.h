@@ -1,0 +1,45 @@
+// The console: standard output and standard error, with the fixed texts in the encoding each wants.
+//
+// Fixed texts come in CP932 and UTF-8 (platform/cp932.h); each stream writes one of the two. File
+// names and other bytes from outside are written as they are. Standard output is flushed before
+// anything goes to standard error, so that a terminal shows both in the order they were written.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+#include "platform/cp932.h"
+
+enum class ConsoleStream { Out, Err };
+
+struct Console {
+  // Where each stream goes.
+  std::FILE* out = stdout;
+  std::FILE* err = stderr;
+  // Write the fixed texts of standard output / standard error in UTF-8 rather than CP932.
+  bool outUtf8 = false;
+  bool errUtf8 = false;
+  // Standard output is a terminal: progress dots are flushed as they come.
+  bool outIsTerminal = false;
+  // Monotonic time of the last flush of a progress dot, in nanoseconds.
+  long long lastDotFlush = 0;
+};
+
+// The console of this process: stdout and stderr as they are.
+Console processConsole();
+
+// Writes a fixed text.
+void consoleText(Console& console, ConsoleStream stream, const FixedText& text);
+
+// Writes a fixed text used as a printf format with the arguments given.
+void consolePrintf(Console& console, ConsoleStream stream, FixedText format, ...);
+
+// Writes bytes as they are (file names, and texts that come from the log or the profile).
+void consoleBytes(Console& console, ConsoleStream stream, std::string_view bytes);
+
+// Writes one progress dot to standard output, flushed now and then when it is a terminal, so that
+// the dots grow while a long stage runs without a system call for every one of them.
+void consoleDot(Console& console);
+
+// Flushes both streams.
+void consoleFlush(Console& console);

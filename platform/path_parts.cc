@@ -1,0 +1,20 @@
+// Path splitting by '/' and the last dot of the last component.
+#include "platform/path_parts.h"
+
+PathParts splitPath(const std::string& path) {
+  PathParts parts;
+  std::size_t slash = path.rfind('/');
+  std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  parts.directory = path.substr(0, nameStart);
+  std::string name = path.substr(nameStart);
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos) {
+    parts.baseName = name;
+  } else {
+    parts.baseName = name.substr(0, dot);
+    parts.extension = name.substr(dot);
+  }
+  return parts;
+}
+
+std::string joinPath(const PathParts& parts) { return parts.directory + parts.baseName + parts.extension; }

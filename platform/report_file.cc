@@ -1,0 +1,98 @@
+// The report's text-mode stream: LF to CR LF, block writes, a sticky error indicator.
+#include "platform/report_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Pending bytes are written once they pass this size.
+constexpr std::size_t FLUSH_AT = 64 * 1024;
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t done = ::write(fd, data, size);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += done;
+    size -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool reportCreate(ReportFile& report, const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  report.fd = fd;
+  report.pending.clear();
+  report.error = false;
+  return true;
+}
+
+void reportWrite(ReportFile& report, std::string_view text) {
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t lf = text.find('\n', start);
+    if (lf == std::string_view::npos) {
+      report.pending.append(text.substr(start));
+      break;
+    }
+    report.pending.append(text.substr(start, lf - start));
+    report.pending.append("\r\n");
+    start = lf + 1;
+  }
+  if (report.pending.size() >= FLUSH_AT) reportFlush(report);
+}
+
+void reportPrintf(ReportFile& report, const char* format, ...) {
+  char small[512];
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  int length = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  if (length < 0) {
+    va_end(again);
+    report.error = true;
+    return;
+  }
+  if (static_cast<std::size_t>(length) < sizeof small) {
+    va_end(again);
+    reportWrite(report, std::string_view(small, static_cast<std::size_t>(length)));
+    return;
+  }
+  std::vector<char> large(static_cast<std::size_t>(length) + 1);
+  std::vsnprintf(large.data(), large.size(), format, again);
+  va_end(again);
+  reportWrite(report, std::string_view(large.data(), static_cast<std::size_t>(length)));
+}
+
+bool reportFlush(ReportFile& report) {
+  if (!report.pending.empty()) {
+    if (report.fd < 0 || !writeAll(report.fd, report.pending.data(), report.pending.size())) {
+      report.error = true;
+    }
+    report.pending.clear();
+  }
+  return !report.error;
+}
+
+bool reportFailed(ReportFile& report) { return !reportFlush(report); }
+
+bool reportClose(ReportFile& report) {
+  reportFlush(report);
+  if (report.fd >= 0 && ::close(report.fd) != 0) report.error = true;
+  report.fd = -1;
+  return !report.error;
+}

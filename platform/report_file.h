@@ -1,0 +1,35 @@
+// Writes the report as a DOS text-mode stream does: every LF stored as CR LF, an error indicator.
+//
+// Text is gathered in a large buffer and written in blocks; a failed write sets the error indicator,
+// which stays set, as a C stream's does, so that the run can test it at its checkpoints.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct ReportFile {
+  // Open file descriptor, or -1.
+  int fd = -1;
+  // Bytes formatted but not yet written, LFs already stored as CR LF.
+  std::string pending;
+  // A write (or the close) failed; nothing clears it.
+  bool error = false;
+};
+
+// Creates (or truncates) path for writing. False when it cannot be created or is a directory.
+bool reportCreate(ReportFile& report, const std::string& path);
+
+// Appends text, storing each LF as CR LF.
+void reportWrite(ReportFile& report, std::string_view text);
+
+// Appends a formatted text in the manner of printf, storing each LF as CR LF.
+void reportPrintf(ReportFile& report, const char* format, ...);
+
+// Writes what is pending to the file. Returns false when the error indicator is set.
+bool reportFlush(ReportFile& report);
+
+// Flushes, then tells whether the error indicator is set: the report's checkpoint.
+bool reportFailed(ReportFile& report);
+
+// Flushes and closes. Returns false when any write or the close failed.
+bool reportClose(ReportFile& report);

@@ -1,0 +1,14 @@
+// Loads the settings from the profile that lies beside the executable.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/stop.h"
+#include "settings/settings.h"
+
+// Fills settings from the profile named after the executable with the extension ".DEF", prints the
+// settings summary unless [Display] Silent is on, and returns a stop (status 10) when the profile
+// selects no board. A missing profile is reported on standard error and leaves every default.
+std::optional<Stop> loadSettings(Settings& settings, const std::string& executablePath, Console& console);

@@ -1,0 +1,48 @@
+// The tally tables: every counter, name and order that the scan fills and the report reads.
+//
+// Counters are 32-bit and totals 64-bit, so that no figure wraps on a busy host; the report's
+// formats keep their widths and a wider value widens its row.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tally/limits.h"
+
+struct TallyTables {
+  // Per ID number.
+  std::array<std::uint32_t, MAX_IDS> idPosts{};  // counted messages of the ID
+  std::array<std::uint32_t, MAX_IDS> idRes{};    // of these, replies
+  // The handle given with the ID's first counted message; absent until then.
+  std::array<std::optional<std::string>, MAX_IDS> idHandle;
+  // Posts per ID (row) and hour (column): MAX_IDS rows when [ID_hour] Calc is on, else empty.
+  std::vector<std::array<std::uint32_t, MAX_HOURS>> idHourPosts;
+  // Position i holds the ID number listed at position i of the current ranking.
+  std::array<std::int16_t, MAX_IDS> rankOrder = identityOrder();
+
+  // Per board, at index number - 1.
+  std::array<std::uint32_t, MAX_BOARDS> boardPosts{};
+  std::array<std::uint32_t, MAX_BOARDS> boardRes{};
+  // The board name given with the board's first counted message; absent until then.
+  std::array<std::optional<std::string>, MAX_BOARDS> boardName;
+  // Raw log offset of the header line of the board's first counted message.
+  std::array<std::uint64_t, MAX_BOARDS> boardFirstOffset{};
+
+  // Per hour of the day.
+  std::array<std::uint32_t, MAX_HOURS> hourPosts{};
+  std::array<std::uint32_t, MAX_HOURS> hourRes{};
+
+  std::uint64_t totalPosts = 0;  // counted messages
+  std::uint64_t totalRes = 0;    // counted replies
+  std::uint64_t lineCount = 0;   // pieces read from the log
+  std::int16_t maxIdNo = 0;      // highest ID number mapped so far
+
+  static constexpr std::array<std::int16_t, MAX_IDS> identityOrder() {
+    std::array<std::int16_t, MAX_IDS> order{};
+    for (int i = 0; i < MAX_IDS; ++i) order[i] = static_cast<std::int16_t>(i);
+    return order;
+  }
+};

@@ -1,0 +1,111 @@
+// The command line: file names, switch groups, the derived report name and the guard for the log.
+#include "driver/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+struct Parsed {
+  int result;
+  CommandLine line;
+  std::int16_t pass42;
+  std::string err;
+};
+
+Parsed parse(const std::vector<std::string>& args) {
+  std::vector<const char*> argv = {"tlz"};
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  Settings settings;
+  CapturedConsole captured;
+  Parsed parsed;
+  parsed.result = parseCommandLine(static_cast<int>(argv.size()), argv.data(), parsed.line, settings, captured.console());
+  parsed.pass42 = settings.env.pass42;
+  parsed.err = captured.err();
+  return parsed;
+}
+
+TEST(CommandLine, NamesAndSwitches) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string logName, reportName;
+    std::int16_t pass42;
+  };
+  const Case cases[] = {
+      {{"MSG.LOG"}, "MSG.LOG", "MSG.RNK", 1},
+      {{"bbs/MSG.LOG"}, "bbs/MSG.LOG", "bbs/MSG.RNK", 1},
+      {{"MSG"}, "MSG", "MSG.RNK", 1},
+      {{"logs.d/MSG"}, "logs.d/MSG", "logs.d/MSG.RNK", 1},
+      {{"MSG.LOG", "OUT.TXT"}, "MSG.LOG", "OUT.TXT", 1},
+      {{"MSG.LOG", "A.TXT", "B.TXT"}, "MSG.LOG", "B.TXT", 1},
+      {{"-N", "MSG.LOG"}, "MSG.LOG", "MSG.RNK", 0},
+      {{"MSG.LOG", "-N"}, "MSG.LOG", "MSG.RNK", 0},
+      {{"MSG.LOG", "/n", "OUT.TXT"}, "MSG.LOG", "OUT.TXT", 0},
+      {{"-xN", "MSG.LOG"}, "MSG.LOG", "MSG.RNK", 0},
+      {{"-nN", "MSG.LOG"}, "MSG.LOG", "MSG.RNK", 0},
+      {{"-", "/", "", "MSG.LOG", "-xyz"}, "MSG.LOG", "MSG.RNK", 1},
+      {{"MSG-1.LOG", "out/x.txt"}, "MSG-1.LOG", "out/x.txt", 1},
+      // An absolute path is a name, not a switch group: its 'n' must not touch Pass42.
+      {{"/var/bbs/MSG.LOG"}, "/var/bbs/MSG.LOG", "/var/bbs/MSG.RNK", 1},
+      {{"MSG.LOG", "/dev/null"}, "MSG.LOG", "/dev/null", 1},
+  };
+  for (const Case& c : cases) {
+    Parsed parsed = parse(c.args);
+    EXPECT_EQ(parsed.result, 0) << c.args[0];
+    EXPECT_EQ(parsed.line.logName, c.logName);
+    EXPECT_EQ(parsed.line.reportName, c.reportName);
+    EXPECT_EQ(parsed.pass42, c.pass42) << c.args[0];
+    EXPECT_FALSE(parsed.line.showUsage);
+  }
+}
+
+TEST(CommandLine, NoLogName) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"-N"}, {"/n", ""}}) {
+    Parsed parsed = parse(args);
+    EXPECT_EQ(parsed.result, 1);
+    EXPECT_EQ(parsed.err, "集計ログファイル名を指定して下さい。"_sj);
+  }
+}
+
+TEST(CommandLine, QuestionMarkAsksForTheUsageAndStopsReading) {
+  Parsed parsed = parse({"-N?", "MSG.LOG"});
+  EXPECT_EQ(parsed.result, 0);
+  EXPECT_TRUE(parsed.line.showUsage);
+  EXPECT_EQ(parsed.pass42, 0);
+  EXPECT_EQ(parse({"MSG.LOG", "/?"}).line.showUsage, true);
+  EXPECT_EQ(parse({"-?"}).result, 0);
+}
+
+TEST(CommandLine, RefusesAReportThatIsTheLog) {
+  TempDir dir;
+  writeFile(dir / "MSG.LOG", "log");
+  std::filesystem::create_hard_link(dir / "MSG.LOG", dir / "HARD.TXT");
+  std::filesystem::create_symlink(dir / "MSG.LOG", dir / "LINK.TXT");
+  writeFile(dir / "OTHER.TXT", "other");
+  const std::string refusal = "出力ファイル名がログファイル名と同じです。"_sj;
+  EXPECT_EQ(parse({"X.RNK"}).err, refusal);
+  EXPECT_EQ(parse({"MSG.LOG", "MSG.LOG"}).err, refusal);
+  for (const char* other : {"HARD.TXT", "LINK.TXT", "./MSG.LOG", "sub/../MSG.LOG"}) {
+    std::filesystem::create_directories(dir / "sub");
+    Parsed parsed = parse({dir / "MSG.LOG", dir / other});
+    EXPECT_EQ(parsed.result, 1) << other;
+    EXPECT_EQ(parsed.err, refusal) << other;
+  }
+  EXPECT_EQ(parse({dir / "MSG.LOG", dir / "OTHER.TXT"}).result, 0);
+  EXPECT_EQ(parse({dir / "MSG.LOG", dir / "NEW.TXT"}).result, 0);
+}
+
+TEST(CommandLine, UsageText) {
+  CapturedConsole captured;
+  Stop stop = printUsage(captured.console());
+  EXPECT_EQ(stop.status, 255);
+  EXPECT_EQ(captured.out(),
+            "Usage:TLZ (logfilename) [RankFilename]\n"
+            " 注意:TLZ.EXE と同じディレクトリに TLZ.DEF を置いて実行して下さい.\n\n"_sj);
+}
+
+}  // namespace

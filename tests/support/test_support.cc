@@ -1,0 +1,140 @@
+// Temporary folders, file helpers, program runs and console capture for the tests.
+#include "support/test_support.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tlz-test-XXXXXX").string();
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = buffer.data();
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!file) throw std::runtime_error("cannot write " + path);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+bool fileExists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(path, ignored);
+}
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd) {
+  TempDir capture;
+  std::string outPath = capture / "out";
+  std::string errPath = capture / "err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  ProgramRun run;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.out = readFile(outPath);
+  run.err = readFile(errPath);
+  return run;
+}
+
+CapturedConsole::CapturedConsole() {
+  console_.out = std::tmpfile();
+  console_.err = std::tmpfile();
+}
+
+CapturedConsole::~CapturedConsole() {
+  std::fclose(console_.out);
+  std::fclose(console_.err);
+}
+
+namespace {
+std::string contentsOf(std::FILE* file) {
+  std::fflush(file);
+  long end = std::ftell(file);
+  std::string bytes(static_cast<std::size_t>(end), '\0');
+  std::rewind(file);
+  std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+  bytes.resize(got);
+  std::fseek(file, 0, SEEK_END);
+  return bytes;
+}
+}  // namespace
+
+std::string CapturedConsole::out() { return contentsOf(console_.out); }
+std::string CapturedConsole::err() { return contentsOf(console_.err); }
+
+std::string toCp932(const std::string& utf8) {
+  iconv_t conversion = iconv_open("CP932", "UTF-8");
+  if (conversion == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no CP932 conversion");
+  std::string out(utf8.size() + 1, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size();
+  char* outPtr = out.data();
+  std::size_t outLeft = out.size();
+  std::size_t done = iconv(conversion, &in, &inLeft, &outPtr, &outLeft);
+  iconv_close(conversion);
+  if (done == static_cast<std::size_t>(-1)) throw std::runtime_error("text without a CP932 form");
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+std::string installTlz(const TempDir& dir, const std::string* profile) {
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::create_directories(dir / "work");
+  std::string program = dir / "bin/tlz";
+  std::filesystem::copy_file(TLZ_BINARY, program, std::filesystem::copy_options::overwrite_existing);
+  if (profile != nullptr) writeFile(dir / "bin/tlz.DEF", *profile);
+  return program;
+}
+
+ProgramRun runTlz(const TempDir& dir, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {dir / "bin/tlz"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return runProgram(argv[0], argv, dir / "work");
+}
+
+std::string maskMemory(const std::string& console) {
+  static const std::string label = "Available memory ";
+  std::string masked;
+  std::size_t at = 0;
+  for (std::size_t found; (found = console.find(label, at)) != std::string::npos;) {
+    std::size_t digits = found + label.size();
+    std::size_t end = digits;
+    while (end < console.size() && console[end] >= '0' && console[end] <= '9') ++end;
+    masked += console.substr(at, digits - at) + "0";
+    at = end;
+  }
+  return masked + console.substr(at);
+}

@@ -1,0 +1,64 @@
+// Helpers shared by the tests: temporary folders, files, running the program, capturing the console.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+// What one run of a program printed and returned.
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs program with args (argv[0] is program) in folder cwd and collects its output and status.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd);
+
+// A console whose two streams go to temporary files, read back with out() and err().
+class CapturedConsole {
+ public:
+  CapturedConsole();
+  ~CapturedConsole();
+  CapturedConsole(const CapturedConsole&) = delete;
+  CapturedConsole& operator=(const CapturedConsole&) = delete;
+  Console& console() { return console_; }
+  std::string out();
+  std::string err();
+
+ private:
+  Console console_;
+};
+
+// The CP932 bytes of a UTF-8 text (for expected texts built at run time in tests).
+std::string toCp932(const std::string& utf8);
+
+// A copy of the built tlz in dir/bin, with the profile text (when not null) beside it as tlz.DEF,
+// and a work folder dir/work for the log and the report. Returns the program's path.
+std::string installTlz(const TempDir& dir, const std::string* profile);
+
+// Runs the installed tlz in dir/work with the arguments after the program name.
+ProgramRun runTlz(const TempDir& dir, const std::vector<std::string>& args);
+
+// The console output with the number of every "Available memory N bytes." line written as 0.
+std::string maskMemory(const std::string& console);
