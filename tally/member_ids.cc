@@ -1,0 +1,42 @@
+// ID text to ID number ("%*[^0123456789]%d" with the Pass42 shift) and back.
+#include "tally/member_ids.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+int idNoFromId(std::string_view idText, const Settings& settings, TallyTables& tables) {
+  if (idText == "SYSOP") return 0;
+  if (idText == "GUEST") return -1;
+  // A run of at least one non-digit, then the digits that follow it; later digit runs are ignored.
+  std::size_t at = 0;
+  while (at < idText.size() && !isDigit(idText[at])) ++at;
+  if (at == 0 || at == idText.size()) return -1;
+  std::int64_t number = 0;
+  for (; at < idText.size() && isDigit(idText[at]); ++at) {
+    number = number * 10 + (idText[at] - '0');
+    // A digit run too long for a 32-bit number reads as nothing.
+    if (number > INT32_MAX) return -1;
+  }
+  if (settings.env.pass42 != 0 && number > 42) --number;
+  if (number >= MAX_IDS) return -1;
+  if (number > tables.maxIdNo) tables.maxIdNo = static_cast<std::int16_t>(number);
+  return static_cast<int>(number);
+}
+
+std::string formatId(int idNo, const Settings& settings) {
+  if (idNo == 0) return "SYSOP";
+  int number = idNo;
+  if (settings.env.pass42 != 0 && number >= 42) ++number;
+  char digits[32];
+  int width = std::max<int>(settings.env.id000, 0);
+  int length = std::snprintf(digits, sizeof digits, "%0*d", width, number);
+  int position = std::max(settings.env.idEng + settings.env.id000 - length, 0);
+  std::size_t prefixLength = std::min<std::size_t>(settings.env.idNam.size(), static_cast<std::size_t>(position));
+  return settings.env.idNam.substr(0, prefixLength) + std::string(digits, static_cast<std::size_t>(length));
+}
