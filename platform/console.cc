@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cstdarg>
+#include <cstdlib>
+
+#include "platform/console_encoding.h"
 
 namespace {
 
@@ -33,6 +36,14 @@ long long monotonicNow() {
 Console processConsole() {
   Console console;
   console.outIsTerminal = isatty(STDOUT_FILENO) == 1;
+  const char* override = std::getenv("TLZ_CONSOLE_ENCODING");
+  const char* lcAll = std::getenv("LC_ALL");
+  const char* lcCtype = std::getenv("LC_CTYPE");
+  const char* lang = std::getenv("LANG");
+  console.outUtf8 = chooseConsoleEncoding(override, console.outIsTerminal, lcAll, lcCtype, lang) ==
+                    ConsoleEncoding::Utf8;
+  console.errUtf8 = chooseConsoleEncoding(override, isatty(STDERR_FILENO) == 1, lcAll, lcCtype, lang) ==
+                    ConsoleEncoding::Utf8;
   return console;
 }
 

@@ -25,7 +25,8 @@ struct Console {
   long long lastDotFlush = 0;
 };
 
-// The console of this process: stdout and stderr as they are.
+// The console of this process: stdout and stderr, each writing its fixed texts in the encoding that
+// TLZ_CONSOLE_ENCODING and the locale choose for it (platform/console_encoding.h).
 Console processConsole();
 
 // Writes a fixed text.

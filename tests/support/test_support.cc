@@ -3,10 +3,13 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,28 +47,93 @@ bool fileExists(const std::string& path) {
   return std::filesystem::exists(path, ignored);
 }
 
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd) {
+namespace {
+
+// The environment of a child: this process's, with the options' variables set or removed.
+std::vector<std::string> childEnvironment(const ProgramOptions& options) {
+  std::vector<std::string> variables;
+  for (char** at = environ; *at != nullptr; ++at) {
+    std::string entry = *at;
+    std::string name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const auto& [key, value] : options.environment) replaced = replaced || key == name;
+    if (!replaced) variables.push_back(entry);
+  }
+  for (const auto& [key, value] : options.environment) {
+    if (!value.empty()) variables.push_back(key + "=" + value);
+  }
+  return variables;
+}
+
+std::string drain(int fd) {
+  std::string bytes;
+  char chunk[4096];
+  for (;;) {
+    ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // EIO once the terminal's other side is closed
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  return bytes;
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                      const ProgramOptions& options) {
   TempDir capture;
   std::string outPath = capture / "out";
   std::string errPath = capture / "err";
+  int terminal = -1;
+  int terminalSide = -1;
+  if (options.stdoutTerminal || options.stderrTerminal) {
+    if (::openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    struct termios modes;
+    ::tcgetattr(terminalSide, &modes);
+    modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    ::tcsetattr(terminalSide, TCSANOW, &modes);
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (options.stdoutTerminal) {
+    posix_spawn_file_actions_adddup2(&actions, terminalSide, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
+  if (options.stderrTerminal) {
+    posix_spawn_file_actions_adddup2(&actions, terminalSide, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
+  if (terminal >= 0) {
+    posix_spawn_file_actions_addclose(&actions, terminal);
+    posix_spawn_file_actions_addclose(&actions, terminalSide);
+  }
   posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> variables = childEnvironment(options);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   pid_t pid;
   ProgramRun run;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  std::string terminalBytes;
+  if (terminal >= 0) {
+    ::close(terminalSide);
+    if (spawned == 0) terminalBytes = drain(terminal);
+    ::close(terminal);
+  }
+  if (spawned == 0) {
     int wstatus = 0;
     ::waitpid(pid, &wstatus, 0);
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   }
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = readFile(outPath);
-  run.err = readFile(errPath);
+  run.out = options.stdoutTerminal ? terminalBytes : readFile(outPath);
+  run.err = options.stderrTerminal ? (options.stdoutTerminal ? "" : terminalBytes) : readFile(errPath);
   return run;
 }
 
@@ -119,10 +187,10 @@ std::string installTlz(const TempDir& dir, const std::string* profile) {
   return program;
 }
 
-ProgramRun runTlz(const TempDir& dir, const std::vector<std::string>& args) {
+ProgramRun runTlz(const TempDir& dir, const std::vector<std::string>& args, const ProgramOptions& options) {
   std::vector<std::string> argv = {dir / "bin/tlz"};
   argv.insert(argv.end(), args.begin(), args.end());
-  return runProgram(argv[0], argv, dir / "work");
+  return runProgram(argv[0], argv, dir / "work", options);
 }
 
 std::string maskMemory(const std::string& console) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/console.h"
@@ -32,8 +33,18 @@ struct ProgramRun {
   std::string err;
 };
 
+// How a program is started: its environment and which of its streams write to a terminal.
+struct ProgramOptions {
+  // Variables set (or, with an empty value, removed) on top of this process's environment.
+  std::vector<std::pair<std::string, std::string>> environment;
+  // The stream goes to a pseudo-terminal (output processing off, so bytes arrive as written).
+  bool stdoutTerminal = false;
+  bool stderrTerminal = false;
+};
+
 // Runs program with args (argv[0] is program) in folder cwd and collects its output and status.
-ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd);
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                      const ProgramOptions& options = {});
 
 // A console whose two streams go to temporary files, read back with out() and err().
 class CapturedConsole {
@@ -58,7 +69,7 @@ std::string toCp932(const std::string& utf8);
 std::string installTlz(const TempDir& dir, const std::string* profile);
 
 // Runs the installed tlz in dir/work with the arguments after the program name.
-ProgramRun runTlz(const TempDir& dir, const std::vector<std::string>& args);
+ProgramRun runTlz(const TempDir& dir, const std::vector<std::string>& args, const ProgramOptions& options = {});
 
 // The console output with the number of every "Available memory N bytes." line written as 0.
 std::string maskMemory(const std::string& console);
