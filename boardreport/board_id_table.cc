@@ -1,0 +1,88 @@
+// The per-board ID table: heading, ranked or ID-ordered rows, the row limit, Total and All lines.
+#include "boardreport/board_id_table.h"
+
+#include "platform/cp932.h"
+#include "rank/rank_sorts.h"
+#include "report/percent_of.h"
+#include "tally/member_ids.h"
+
+namespace {
+
+const char* const boardIdHeader = "ID       Handle         Post  New   Res   Post/B New/B  Res/B \n";
+const char* const boardIdSeparator = "-------- -------------- ----- ----- ----- ------ ------ ------\n";
+// The rank column and what stands above and below it.
+const char* const rankHeader = "No.   ";
+const char* const rankSeparator = "----- ";
+const char* const rankBlank = "      ";
+
+}  // namespace
+
+void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, TallyTables& tables,
+                       Console& console) {
+  if (tables.totalPosts == 0) return;
+  sortByPosts(tables, settings, console);
+
+  const bool ranked = settings.board.rank != 0;
+  const bool sorted = settings.board.sort != 0;
+  const int rowLimit = settings.board.rankUpper;
+  const double boardPosts = static_cast<double>(tables.totalPosts);
+  const double boardRes = static_cast<double>(tables.totalRes);
+  const double boardNew = boardPosts - boardRes;
+  const std::optional<std::string>& name = tables.boardName[boardIndex];
+
+  reportPrintf(report, "\n<%02d> %s\n\n", boardIndex + 1, name ? name->c_str() : "");
+  if (ranked) reportWrite(report, rankHeader);
+  reportWrite(report, boardIdHeader);
+  if (ranked) reportWrite(report, rankSeparator);
+  reportWrite(report, boardIdSeparator);
+
+  int rank = 0;
+  int tiedRows = 0;
+  std::uint32_t lastListedPosts = 0;
+  int listedRows = 0;
+  int members = 0;
+  std::uint64_t sumPosts = 0, sumNew = 0, sumRes = 0;
+  for (int i = 0; i < MAX_IDS; ++i) {
+    const int id = tables.rankOrder[i];
+    const std::uint32_t posts = tables.idPosts[id];
+    const std::uint32_t replies = tables.idRes[id];
+    if (posts != 0) ++members;
+    // Sorted tables stop after the row limit, except that a tie with the last listed row is listed
+    // whole. A member without posts is never listed, whatever the limit.
+    bool listed = posts != 0 && (!sorted || i < rowLimit || posts == lastListedPosts);
+    if (!listed) continue;
+    sumPosts += posts;
+    sumNew += posts - replies;
+    sumRes += replies;
+    ++listedRows;
+    if (posts != lastListedPosts) {
+      rank += tiedRows + 1;
+      tiedRows = 0;
+    } else {
+      ++tiedRows;
+    }
+    if (ranked) reportPrintf(report, "%5d ", rank);
+    const std::optional<std::string>& handle = tables.idHandle[id];
+    reportPrintf(report, "%-8s %-14s %5u %5u %5u %6.2lf %6.2lf %6.2lf\n", formatId(id, settings).c_str(),
+                 handle ? handle->c_str() : "", posts, posts - replies, replies, percentOf(posts, boardPosts),
+                 percentOf(posts - replies, boardNew), percentOf(replies, boardRes));
+    lastListedPosts = posts;
+  }
+  if (ranked) reportWrite(report, rankSeparator);
+  reportWrite(report, boardIdSeparator);
+
+  if (sorted && members != listedRows) {
+    if (ranked) reportWrite(report, rankBlank);
+    reportPrintf(report, "Total    計 %5d 名    %5lu %5lu %5lu %6.2lf %6.2lf %6.2lf\n"_sj, listedRows,
+                 static_cast<unsigned long>(sumPosts), static_cast<unsigned long>(sumNew),
+                 static_cast<unsigned long>(sumRes), percentOf(static_cast<double>(sumPosts), boardPosts),
+                 percentOf(static_cast<double>(sumNew), boardNew), percentOf(static_cast<double>(sumRes), boardRes));
+    if (ranked) reportWrite(report, rankSeparator);
+    reportWrite(report, boardIdSeparator);
+  }
+  if (ranked) reportWrite(report, rankBlank);
+  reportPrintf(report, "All      計 %5d 名    %5lu %5lu %5lu        %6.2lf %6.2lf\n\n"_sj, members,
+               static_cast<unsigned long>(tables.totalPosts),
+               static_cast<unsigned long>(tables.totalPosts - tables.totalRes),
+               static_cast<unsigned long>(tables.totalRes), boardNew / boardPosts * 100, boardRes / boardPosts * 100);
+}
