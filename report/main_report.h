@@ -6,5 +6,10 @@
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
 
-// Writes the main report; false when the report's error indicator is set at its end.
+// Writes the main report, with rankOrder as sortByPosts left it for the ID post table; the rankings
+// and the top posters re-sort it. A write error does not stop it: the report is flushed at its end
+// and false is returned when the error indicator is set, in the simple report too.
+//
+// In an upload file an article is left open exactly when split mode is off or the report is the
+// simple one; the closing text ends it.
 bool writeMainReport(ReportFile& report, const Settings& settings, TallyTables& tables, Console& console);
