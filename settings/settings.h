@@ -44,11 +44,13 @@ struct BoardSettings {
   std::int16_t sort = 0;           // [Board] Sort: per-board tables in rank order
   std::int16_t rank = 1;           // [Board] Rank: the "No." rank column of per-board tables
   std::int16_t calc = 1;           // [Board] Calc: the board-by-board stage runs
+  friend bool operator==(const BoardSettings&, const BoardSettings&) = default;
 };
 
 struct DisplaySettings {
   std::int16_t period = 40;  // [Display] Period: a progress dot every this many counted messages
   std::int16_t silent = 0;   // [Display] Silent: no summary, sort or per-board progress
+  friend bool operator==(const DisplaySettings&, const DisplaySettings&) = default;
 };
 
 struct EnvSettings {
@@ -57,18 +59,21 @@ struct EnvSettings {
   std::int16_t idEng = 3;  // [Env] ID_ENG: characters in front of the digits
   std::int16_t easy = 0;   // [Env] Easy: the simple report, no board-by-board stage
   std::int16_t pass42 = 1; // [Env] Pass42: member number 42 is left out of the numbering
+  friend bool operator==(const EnvSettings&, const EnvSettings&) = default;
 };
 
 struct OutputSettings {
   std::int16_t upBoard = 1;           // [Output] UpBoard: board on which upload articles open
   std::int16_t unSym = 1;             // [Output] UnSym: the board list names boards to leave out
   std::uint8_t type = OUTPUT_TEXT;    // [Output] Type
+  friend bool operator==(const OutputSettings&, const OutputSettings&) = default;
 };
 
 struct OutputSplitSettings {
   std::int16_t board = 0;   // [Output_Split] Board (or BoardNum): per-board articles in split mode
   std::int16_t hanrei = 0;  // [Output_Split] Hanrei: legend in per-board articles (0 all, 1 first, 2 none)
   std::int16_t split = 0;   // [Output_Split] Split: one article per section
+  friend bool operator==(const OutputSplitSettings&, const OutputSplitSettings&) = default;
 };
 
 struct IdSettings {
@@ -76,12 +81,14 @@ struct IdSettings {
   std::int16_t rank = 0;     // [ID] Rank, then [ID] RankUpper?: the ID rank limit (0: no ranks)
   std::int16_t newRank = 0;  // [ID] NewRank: places in the new-thread ranking (0: none)
   std::int16_t resRank = 0;  // [ID] ResRank: places in the reply ranking (0: none)
+  friend bool operator==(const IdSettings&, const IdSettings&) = default;
 };
 
 struct IdHourSettings {
   std::int16_t calc = 0;  // [ID_hour] Calc: posts counted per ID and hour; top poster per hour
   std::int16_t sort = 0;  // [ID_hour] Sort: shown by the summary only
   std::int16_t rank = 0;  // [ID_hour] Rank, then [ID_hour] RankUpper?: shown by the summary only
+  friend bool operator==(const IdHourSettings&, const IdHourSettings&) = default;
 };
 
 struct Settings {
@@ -106,6 +113,8 @@ struct Settings {
   // Subject of board-by-board articles: a pattern with "%d" for the board number when
   // [Output_Split] Board is non-zero.
   std::string boardSubject;
+
+  friend bool operator==(const Settings&, const Settings&) = default;
 
   static constexpr std::array<std::int16_t, MAX_BOARDS> allBoards() {
     std::array<std::int16_t, MAX_BOARDS> flags{};

@@ -1,0 +1,211 @@
+// The profile reader: section search, key search and value reading over a DOS text-mode stream.
+#include "settings/profile_file.h"
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+// What dosGetChar gives at the end of the file.
+constexpr int END = -1;
+
+bool isBlank(int c) { return c == ' ' || c == '\t'; }
+
+// Skips the rest of the current line, its LF included. Most of a profile is skipped this way, so it
+// goes by whole line pieces, each found with one memchr, rather than by characters.
+void skipLine(DosTextReader& reader) {
+  Piece piece;
+  while (dosReadPiece(reader, piece) && !piece.endsWithLf) {
+  }
+}
+
+// Gives the first character that is not a blank, consumed (END at the end of the file).
+int skipBlanks(DosTextReader& reader) {
+  int c;
+  do {
+    c = dosGetChar(reader);
+  } while (isBlank(c));
+  return c;
+}
+
+// Gives the first character that is not a blank, a line end or part of a comment, consumed.
+int skipToContent(DosTextReader& reader) {
+  for (;;) {
+    int c = dosGetChar(reader);
+    if (isBlank(c) || c == '\n') continue;
+    if (c != ';') return c;
+    skipLine(reader);
+  }
+}
+
+bool endsSectionName(int c) { return c == ']' || c == '\t'; }
+bool endsKeyName(int c) { return isBlank(c) || c == '\n' || c == '='; }
+
+// Reads a name that begins with c into profile.name, up to the first character for which ends holds
+// or the end of the file, keeping PROFILE_NAME_MAX characters; the character after those ends a
+// longer name and is dropped. Gives the character that ended the name, consumed, or END.
+template <typename Ends>
+int readName(ProfileFile& profile, int c, Ends ends) {
+  std::size_t kept = 0;
+  for (; c != END && !ends(c) && kept < PROFILE_NAME_MAX; c = dosGetChar(profile.reader)) {
+    profile.name[kept++] = static_cast<char>(c);
+  }
+  profile.name[kept] = '\0';
+  return c;
+}
+
+bool nameIs(const ProfileFile& profile, const char* wanted) {
+  return std::strncmp(profile.name, wanted, PROFILE_NAME_MAX) == 0;
+}
+
+// Positions the reader just after the header line of section. Gives 0 or PROFILE_NO_SECTION.
+int findSection(ProfileFile& profile, const char* section) {
+  DosTextReader& reader = profile.reader;
+  for (;;) {
+    int c = skipToContent(reader);
+    if (c == END) return PROFILE_NO_SECTION;
+    if (c != '[') {
+      skipLine(reader);
+      continue;
+    }
+    // A line end does not end a section name; the search goes on right after what ended it, so a
+    // further '[' on a header line is read as another header.
+    readName(profile, dosGetChar(reader), endsSectionName);
+    if (nameIs(profile, section)) {
+      skipLine(reader);
+      return 0;
+    }
+  }
+}
+
+// Within the section the reader stands in, finds the first key line of key and notes where its
+// value is read from. Gives 0 or PROFILE_NO_KEY.
+int findKeyInSection(ProfileFile& profile, const char* key) {
+  DosTextReader& reader = profile.reader;
+  for (;;) {
+    int c = skipToContent(reader);
+    if (c == END || c == '[') return PROFILE_NO_KEY;
+    int ender = readName(profile, c, endsKeyName);
+    // A name alone on its line has no value and never matches.
+    if (ender == '\n' || ender == END) continue;
+    // The '=' is read again as the separator; any other ender is passed over.
+    profile.valuePosition = dosTell(reader) - (ender == '=' ? 1 : 0);
+    skipLine(reader);
+    if (nameIs(profile, key)) return 0;
+  }
+}
+
+// Reads the value of the key found last, at most limit bytes of it, into value. Gives its length or
+// PROFILE_EMPTY.
+int readValue(ProfileFile& profile, std::string& value, std::size_t limit) {
+  DosTextReader& reader = profile.reader;
+  dosSeek(reader, profile.valuePosition);
+  // The first non-blank character is the separator, whatever it is.
+  int c = skipBlanks(reader);
+  if (c != END) c = skipBlanks(reader);
+  // The reader drops every CR, so a CR never stands here.
+  if (c == '\n' || c == ';') return PROFILE_EMPTY;
+  value.clear();
+  if (c == '"' || c == '\'') {
+    const int quote = c;
+    while (value.size() < limit && (c = dosGetChar(reader)) != END && c != quote) {
+      value.push_back(static_cast<char>(c));
+    }
+  } else {
+    for (; c != END && !isBlank(c) && c != '\n' && c != ';' && value.size() < limit; c = dosGetChar(reader)) {
+      value.push_back(static_cast<char>(c));
+    }
+  }
+  return static_cast<int>(value.size());
+}
+
+int lookUp(ProfileFile& profile, const char* section, const char* key, std::string& value, std::size_t limit) {
+  if (!profile.isOpen) return PROFILE_BAD_STATE;
+  if (!dosSeek(profile.reader, 0)) return PROFILE_NO_SECTION;
+  int result = findSection(profile, section);
+  if (result == 0) result = findKeyInSection(profile, key);
+  if (result == 0) result = readValue(profile, value, limit);
+  return result;
+}
+
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+int profileOpen(ProfileFile& profile, const std::string& path) {
+  if (profile.isOpen) return PROFILE_BAD_STATE;
+  if (!dosOpen(profile.reader, path)) return PROFILE_OPEN_FAILED;
+  profile.isOpen = true;
+  return 0;
+}
+
+int profileClose(ProfileFile& profile) {
+  if (!profile.isOpen) return PROFILE_BAD_STATE;
+  dosClose(profile.reader);
+  profile.isOpen = false;
+  return 0;
+}
+
+int profileFind(ProfileFile& profile, const char* section, const char* key, char* out, std::size_t outSize) {
+  std::string value;
+  int result = lookUp(profile, section, key, value, outSize - 1);
+  if (result >= 0) {
+    std::memcpy(out, value.data(), value.size());
+    out[value.size()] = '\0';
+  }
+  return result;
+}
+
+int profileFindWhole(ProfileFile& profile, const char* section, const char* key, std::string& out) {
+  std::string value;
+  int result = lookUp(profile, section, key, value, INT_MAX);
+  if (result >= 0) out = std::move(value);
+  return result;
+}
+
+int profileGetInt(ProfileFile& profile, const char* section, const char* key, std::int16_t& out) {
+  char value[PROFILE_INT_BUFFER];
+  int result = profileFind(profile, section, key, value, sizeof value);
+  if (result < 0) return result;
+  out = profileLeadingNumber(value);
+  return out;
+}
+
+int profileGetBool(ProfileFile& profile, const char* section, const char* key, std::int16_t& out) {
+  char value[PROFILE_TEXT_BUFFER];
+  int result = profileFind(profile, section, key, value, sizeof value);
+  if (result >= 1) out = profileEqualsIgnoringCase(value, "true") ? 1 : 0;
+  return result;
+}
+
+int profileGetUpper(ProfileFile& profile, const char* section, const char* key, char* out, std::size_t outSize) {
+  int result = profileFind(profile, section, key, out, outSize);
+  for (int i = 0; i < result; ++i) out[i] = upperAscii(out[i]);
+  return result;
+}
+
+std::int16_t profileLeadingNumber(const char* text) {
+  while (isSpace(*text)) ++text;
+  bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  // Past this magnitude the number is clamped whatever digits follow.
+  constexpr long LIMIT = 32768;
+  long magnitude = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    magnitude = magnitude * 10 + (*text - '0');
+    if (magnitude > LIMIT) magnitude = LIMIT + 1;
+  }
+  long number = negative ? -magnitude : magnitude;
+  if (number > INT16_MAX) return INT16_MAX;
+  if (number < INT16_MIN) return INT16_MIN;
+  return static_cast<std::int16_t>(number);
+}
+
+bool profileEqualsIgnoringCase(const char* text, const char* word) {
+  for (; *text != '\0' && *word != '\0'; ++text, ++word) {
+    if (upperAscii(*text) != upperAscii(*word)) return false;
+  }
+  return *text == *word;
+}

@@ -1,0 +1,49 @@
+// Finding the profile beside the executable, its name matched ignoring ASCII case when need be.
+#include "settings/profile_location.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "platform/path_parts.h"
+
+namespace {
+
+// Something of that name that can be read as a file: it exists and is not a directory.
+bool isFile(const std::string& path) {
+  std::error_code error;
+  std::filesystem::file_status status = std::filesystem::status(path, error);
+  return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string locateProfile(const std::string& executablePath) {
+  PathParts parts = splitPath(executablePath);
+  parts.extension = ".DEF";
+  const std::string exact = joinPath(parts);
+  if (isFile(exact)) return exact;
+
+  const std::string wanted = parts.baseName + parts.extension;
+  const std::string folder = parts.directory.empty() ? "." : parts.directory;
+  std::optional<std::string> first;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    std::string name = entry->path().filename().string();
+    // std::string orders by unsigned bytes.
+    if (!sameIgnoringAsciiCase(name, wanted) || (first && !(name < *first))) continue;
+    if (isFile(parts.directory + name)) first = name;
+  }
+  return first ? parts.directory + *first : exact;
+}
