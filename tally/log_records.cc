@@ -20,8 +20,15 @@ bool timeIsSelected(const TimeFields& time, const RecordFilter& filter) {
 bool isHeaderLine(const Piece& piece) { return pieceStartsWith(piece, HEADER_START, HEADER_START_LENGTH); }
 
 std::string_view lineText(const Piece& piece, char* buffer) {
-  pieceText(piece, buffer);
-  return {buffer, std::strlen(buffer)};
+  // A line holds no CR but the one before its LF, nearly always: its text is then the piece itself.
+  std::string_view text;
+  const void* cr = std::memchr(piece.data, '\r', piece.size);
+  if (cr == nullptr || cr == piece.data + piece.size - 1) {
+    text = {piece.data, cr == nullptr ? piece.size : piece.size - 1};
+  } else {
+    text = {buffer, pieceText(piece, buffer)};
+  }
+  return text;
 }
 
 RecordVerdict readRecord(DosTextReader& log, const Piece& header, const RecordFilter& filter, LogRecord& record) {
@@ -38,12 +45,10 @@ RecordVerdict readRecord(DosTextReader& log, const Piece& header, const RecordFi
   if (!parseTimeLine(lineText(line, text), record.time)) return RecordVerdict::Skipped;
   if (!timeIsSelected(record.time, filter)) return RecordVerdict::Skipped;
 
+  record.isReply = false;
   if (dosReadPiece(log, line)) {
     record.linesRead = 2;
-    parseSubjectLine(lineText(line, text), record.subject);
-  } else {
-    record.subject.size = 0;
+    record.isReply = isReplySubject(parseSubjectLine(lineText(line, text)));
   }
-  record.isReply = isReplySubject(record.subject.view());
   return RecordVerdict::Selected;
 }

@@ -27,7 +27,7 @@ struct LogRecord {
   std::uint64_t offset = 0;
   HeaderFields header;
   TimeFields time;
-  FieldText<SUBJECT_CAPACITY> subject;
+  // The subject begins with "Re:".
   bool isReply = false;
   // Lines read after the header line: 0 (the log ended), 1 (the Time line) or 2 (and the subject).
   int linesRead = 0;
@@ -40,8 +40,9 @@ enum class RecordVerdict { Skipped, Selected };
 // True when the piece is a header line: its first ten bytes are "Message  #".
 bool isHeaderLine(const Piece& piece);
 
-// The text of a piece as the patterns see it: CR bytes dropped, ending at the first NUL byte.
-// buffer holds PIECE_MAX + 1 bytes; the text lives there.
+// The text of a piece as fgets gives it, CR bytes dropped: in place when the piece holds no CR but
+// the one before its LF, else copied into buffer (PIECE_MAX + 1 bytes). The patterns end it at
+// its first NUL byte.
 std::string_view lineText(const Piece& piece, char* buffer);
 
 // Reads the rest of the record that header opens (header is the piece just read from log, and

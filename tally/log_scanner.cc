@@ -1,8 +1,8 @@
 // The message log scanner: one pass over the log, a record at each header line.
 //
-// Nearly every line of a log is message text, and nearly all of it fails the header test on its
-// first byte; such a line costs the reader's search for its LF and one comparison, and is never
-// copied. Only a record's three lines are parsed.
+// Nearly every line of a log is message text that fails the header test on its first byte; the
+// reader passes over such lines in bulk, a few instructions each, without handing them out. The
+// other lines are read as pieces in place, and only a record's three lines are parsed.
 #include "tally/log_scanner.h"
 
 #include <new>
@@ -66,10 +66,14 @@ StageOutcome scanLog(DosTextReader& log, const Settings& settings, TallyTables& 
   consoleText(console, ConsoleStream::Out, "集計中."_con);
 
   const RecordFilter filter{settings.periodStart, settings.periodEnd, settings.boardEnabled};
-  const int dotInterval = settings.display.period;
+  // A dot each time totalPosts reaches a multiple of the interval, counted down rather than divided.
+  const std::uint64_t dotInterval = settings.display.period > 0 ? static_cast<std::uint64_t>(settings.display.period) : 0;
+  std::uint64_t untilDot = dotInterval > 0 ? dotInterval - tables.totalPosts % dotInterval : 0;
   LogRecord record;
   Piece piece;
-  while (dosReadPiece(log, piece)) {
+  for (;;) {
+    tables.lineCount += dosSkipLinesNotStartingWith(log, 'M');
+    if (!dosReadPiece(log, piece)) break;
     ++tables.lineCount;
     if (!isHeaderLine(piece)) continue;
     RecordVerdict verdict = readRecord(log, piece, filter, record);
@@ -83,7 +87,10 @@ StageOutcome scanLog(DosTextReader& log, const Settings& settings, TallyTables& 
     } catch (const std::bad_alloc&) {
       return {.ok = false, .stop = OUT_OF_MEMORY};
     }
-    if (dotInterval > 0 && tables.totalPosts % static_cast<unsigned>(dotInterval) == 0) consoleDot(console);
+    if (dotInterval > 0 && --untilDot == 0) {
+      consoleDot(console);
+      untilDot = dotInterval;
+    }
   }
   if (log.readError) return {.ok = false, .stop = std::nullopt};
 

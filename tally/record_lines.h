@@ -8,7 +8,8 @@
 // takes an optional sign and digits, and fails on a value outside 32 bits; %s takes a run of bytes
 // that are not white space; %[^\n] takes one or more bytes up to the end of the text. Bytes 0x80
 // and above are never white space. Fields have no width: each is read whole and then cut to its
-// capacity, never inside a double-byte character.
+// capacity, never inside a double-byte character. A line's text ends at its first NUL byte, as C
+// string functions see it.
 #pragma once
 
 #include <cstddef>
@@ -51,7 +52,7 @@ struct TimeFields {
 // 0xE0-0xFC and the byte after it taken as one character.
 std::size_t cutLength(std::string_view field, std::size_t capacity);
 
-// Reads a header line's text (without its LF). True when it gives the message number and the ID
+// Reads a header line's text (without its LF; it may hold a NUL, which ends it). True when it gives the message number and the ID
 // text; the handle may be missing. On false the fields are unspecified.
 bool parseHeaderLine(std::string_view text, HeaderFields& fields);
 
@@ -59,8 +60,9 @@ bool parseHeaderLine(std::string_view text, HeaderFields& fields);
 // the board name may be missing. On false the fields are unspecified.
 bool parseTimeLine(std::string_view text, TimeFields& fields);
 
-// Reads a subject line's text: the subject, or empty when the text does not match the pattern.
-void parseSubjectLine(std::string_view text, FieldText<SUBJECT_CAPACITY>& subject);
+// Reads a subject line's text: the subject cut to its capacity, a view into text, or empty when
+// the text does not match the pattern.
+std::string_view parseSubjectLine(std::string_view text);
 
 // A reply's subject begins with the three bytes "Re:".
 bool isReplySubject(std::string_view subject);

@@ -174,7 +174,6 @@ TEST(LogRecords, FieldsOfASelectedRecord) {
   EXPECT_EQ(r.time.board, 3);
   EXPECT_EQ(r.boardIndex(), 2);
   EXPECT_EQ(r.time.boardName.view(), "雑談"_sj);
-  EXPECT_EQ(r.subject.view(), "Re: はじめまして"_sj);
   EXPECT_TRUE(r.isReply);
 
   // The subject line decides the reply: missing or not matching, the message is a new thread.

@@ -125,10 +125,9 @@ TEST(RecordLines, SubjectLineAndReplies) {
       {"", "", false},
   };
   for (const Case& c : cases) {
-    FieldText<SUBJECT_CAPACITY> subject;
-    parseSubjectLine(c.text, subject);
-    EXPECT_EQ(subject.view(), c.subject) << c.text;
-    EXPECT_EQ(isReplySubject(subject.view()), c.reply) << c.text;
+    std::string_view subject = parseSubjectLine(c.text);
+    EXPECT_EQ(subject, c.subject) << c.text;
+    EXPECT_EQ(isReplySubject(subject), c.reply) << c.text;
   }
 }
 
@@ -175,9 +174,11 @@ TEST(RecordLines, FieldsAreReadWholeThenCut) {
   ASSERT_TRUE(parseTimeLine("Time: 96/05/12 23:45:10 Section 3: x"_sj + name, time));
   EXPECT_EQ(time.boardName.view(), "x" + name.substr(0, 32));
 
-  FieldText<SUBJECT_CAPACITY> subject;
-  parseSubjectLine("Subj: " + std::string(100, 's'), subject);
-  EXPECT_EQ(subject.view(), std::string(79, 's'));
+  const std::string longSubject = "Subj: " + std::string(100, 's');
+  EXPECT_EQ(parseSubjectLine(longSubject), std::string(79, 's'));
+  std::string kanaSubject = "Subj: Re";
+  for (int i = 0; i < 40; ++i) kanaSubject += "あ"_sj;
+  EXPECT_EQ(parseSubjectLine(kanaSubject).size(), 78u);
 }
 
 }  // namespace
