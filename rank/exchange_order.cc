@@ -6,8 +6,8 @@
 // gives its first member to the run behind it, which rotates that run by one. So the run of key v
 // ends up as a queue that received its own entries in their starting order and was rotated once
 // for every later-starting entry with a greater key. Rotations are counted lazily per run and
-// applied when the run is next appended to, reduced modulo its size: a run is rotated at most
-// once per entry of the run, or per greater entry, whichever is fewer.
+// applied when the run is next appended to, reduced modulo its size, so that catching up never
+// moves more entries than the run holds nor more than the rotations it makes up for.
 #include "rank/exchange_order.h"
 
 #include <algorithm>
@@ -44,18 +44,23 @@ struct Run {
   int rotationsSeen = 0;  // greater entries placed when the run was last brought up to date
 };
 
+// A ring index one lap too far brought back; index is below twice the capacity.
+int wrap(int index, int capacity) { return index >= capacity ? index - capacity : index; }
+
+// The ring slot right behind the run's last member.
+int backOf(const Run& run) { return run.base + wrap(run.front + run.size, run.capacity); }
+
 void rotate(Run& run, int times, std::array<std::int16_t, MAX_IDS>& slots) {
   if (run.size == 0) return;
-  times %= run.size;
+  if (times >= run.size) times %= run.size;
   if (run.size == run.capacity) {
-    run.front = (run.front + times) % run.capacity;
+    run.front = wrap(run.front + times, run.capacity);
     return;
   }
   // The first member moves over the free slots to the back of the run.
   for (; times > 0; --times) {
-    slots[run.base + (run.front + run.size) % run.capacity] =
-        slots[run.base + run.front];
-    run.front = (run.front + 1) % run.capacity;
+    slots[backOf(run)] = slots[run.base + run.front];
+    run.front = wrap(run.front + 1, run.capacity);
   }
 }
 
@@ -94,7 +99,7 @@ void exchangeOrder(std::span<std::int16_t> order, std::span<const std::uint32_t>
     const int greater = placed.greaterThan(rank);
     rotate(run, greater - run.rotationsSeen, slots);
     run.rotationsSeen = greater;
-    slots[run.base + (run.front + run.size) % run.capacity] = order[p];
+    slots[backOf(run)] = order[p];
     ++run.size;
     placed.add(rank);
   }
@@ -103,8 +108,8 @@ void exchangeOrder(std::span<std::int16_t> order, std::span<const std::uint32_t>
   for (int rank = ranks - 1; rank >= 0; --rank) {
     Run& run = runs[rank];
     rotate(run, placed.greaterThan(rank) - run.rotationsSeen, slots);
-    for (int k = 0; k < run.size; ++k) {
-      order[out++] = slots[run.base + (run.front + k) % run.capacity];
+    for (int k = 0, at = run.front; k < run.size; ++k, at = wrap(at + 1, run.capacity)) {
+      order[out++] = slots[run.base + at];
     }
   }
 }

@@ -19,6 +19,8 @@ bool timeIsSelected(const TimeFields& time, const RecordFilter& filter) {
 
 bool isHeaderLine(const Piece& piece) { return pieceStartsWith(piece, HEADER_START, HEADER_START_LENGTH); }
 
+std::uint64_t skipNonHeaderLines(DosTextReader& log) { return dosSkipLinesNotStartingWith(log, HEADER_START[0]); }
+
 std::string_view lineText(const Piece& piece, char* buffer) {
   // A line holds no CR but the one before its LF, nearly always: its text is then the piece itself.
   std::string_view text;

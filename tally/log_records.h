@@ -40,6 +40,10 @@ enum class RecordVerdict { Skipped, Selected };
 // True when the piece is a header line: its first ten bytes are "Message  #".
 bool isHeaderLine(const Piece& piece);
 
+// Passes over the lines ahead of log that cannot be header lines, as reading them one by one would
+// (see dosSkipLinesNotStartingWith); returns how many lines it passed.
+std::uint64_t skipNonHeaderLines(DosTextReader& log);
+
 // The text of a piece as fgets gives it, CR bytes dropped: in place when the piece holds no CR but
 // the one before its LF, else copied into buffer (PIECE_MAX + 1 bytes). The patterns end it at
 // its first NUL byte.

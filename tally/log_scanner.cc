@@ -72,7 +72,7 @@ StageOutcome scanLog(DosTextReader& log, const Settings& settings, TallyTables& 
   LogRecord record;
   Piece piece;
   for (;;) {
-    tables.lineCount += dosSkipLinesNotStartingWith(log, 'M');
+    tables.lineCount += skipNonHeaderLines(log);
     if (!dosReadPiece(log, piece)) break;
     ++tables.lineCount;
     if (!isHeaderLine(piece)) continue;

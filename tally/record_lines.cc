@@ -13,6 +13,8 @@ bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0
 
 // The unread rest of a line's text, consumed by one directive of a pattern at a time. Every
 // directive returns false on a matching failure, after which the pattern reads nothing more.
+// Directives never read past a NUL byte: none of them matches one, and the two that take a run of
+// bytes stop there, so the text ends at its first NUL as C string functions see it.
 struct PatternInput {
   const char* at;
   const char* end;
@@ -21,9 +23,6 @@ struct PatternInput {
     while (at < end && isScanSpace(*at)) ++at;
   }
 
-  // Directives never read past a NUL byte: none of them matches one, and the two that take a run of
-  // bytes stop there, so the text ends at its first NUL as C string functions see it.
-  //
   // Ordinary characters match themselves; a blank matches any run of white space, none included.
   bool literal(std::string_view text) {
     // Input that spells the pattern out with single blanks matches it in one comparison; a blank
