@@ -24,15 +24,19 @@ struct PatternInput {
   }
 
   // Ordinary characters match themselves; a blank matches any run of white space, none included.
-  bool literal(std::string_view text) {
+  // The pattern text is a literal, so that its comparison compiles to a few instructions.
+  template <std::size_t N>
+  bool literal(const char (&pattern)[N]) {
+    constexpr std::size_t length = N - 1;
     // Input that spells the pattern out with single blanks matches it in one comparison; a blank
     // at the pattern's end still takes the rest of a run of white space.
-    if (static_cast<std::size_t>(end - at) >= text.size() && std::memcmp(at, text.data(), text.size()) == 0) {
-      at += text.size();
-      if (text.back() == ' ') skipSpace();
+    if (static_cast<std::size_t>(end - at) >= length && std::memcmp(at, pattern, length) == 0) {
+      at += length;
+      if (pattern[length - 1] == ' ') skipSpace();
       return true;
     }
-    for (char c : text) {
+    for (std::size_t i = 0; i < length; ++i) {
+      const char c = pattern[i];
       if (c == ' ') {
         skipSpace();
       } else if (at < end && *at == c) {
@@ -78,8 +82,9 @@ struct PatternInput {
   // capacity + 1 bytes are looked at: they tell whether the field fits and where it is cut.
   bool rest(std::string_view& field, std::size_t capacity) {
     const std::size_t room = std::min(static_cast<std::size_t>(end - at), capacity + 1);
-    const void* nul = std::memchr(at, '\0', room);
-    field = {at, nul == nullptr ? room : static_cast<std::size_t>(static_cast<const char*>(nul) - at)};
+    std::size_t length = 0;
+    while (length < room && at[length] != '\0') ++length;
+    field = {at, length};
     at = end;
     return !field.empty();
   }
