@@ -181,6 +181,14 @@ int skewed(Random& random, int count) {
   return 1 + static_cast<int>(static_cast<std::uint64_t>(count) * u * u >> 40);
 }
 
+// A header line quoted where a reader must not take it for a record of its own. The random draws
+// are made one by one: the order in which a call's arguments are evaluated differs between compilers.
+void writeQuotedHeader(std::string& out, Random& random, const Options& options, long long number) {
+  const std::string id = memberId(options, skewed(random, options.ids));
+  const char* handle = pick(random, HANDLES);
+  append(out, "Message  #%lld is from: %s %s\r\n", number, id.c_str(), handle);
+}
+
 void writeMessage(std::string& out, Random& random, const Options& options, long long number) {
   std::string id;
   int member = 0;
@@ -223,8 +231,7 @@ void writeMessage(std::string& out, Random& random, const Options& options, long
 
   if (!random.chance(options.noSubject)) {
     if (random.chance(options.headerSubjects)) {
-      append(out, "Message  #%lld is from: %s %s\r\n", number + 1 + static_cast<long long>(random.below(50)),
-             memberId(options, skewed(random, options.ids)).c_str(), pick(random, HANDLES));
+      writeQuotedHeader(out, random, options, number + 1 + static_cast<long long>(random.below(50)));
     } else {
       std::string subject = pick(random, SUBJECTS);
       if (longFields) subject += longText(random, 90);
@@ -237,8 +244,7 @@ void writeMessage(std::string& out, Random& random, const Options& options, long
   const int longLineAt = random.chance(options.longLines) ? static_cast<int>(random.below(static_cast<std::uint64_t>(bodyLines) + 1)) : -1;
   for (int line = 0; line <= bodyLines; ++line) {
     if (line == quotedHeaderAt) {
-      append(out, "Message  #%lld is from: %s %s\r\n", std::max(1LL, number - static_cast<long long>(random.below(30))),
-             memberId(options, skewed(random, options.ids)).c_str(), pick(random, HANDLES));
+      writeQuotedHeader(out, random, options, std::max(1LL, number - static_cast<long long>(random.below(30))));
     }
     if (line == longLineAt) {
       out += longText(random, 1024 + random.below(2000));
