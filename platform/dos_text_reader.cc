@@ -5,8 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -68,6 +73,56 @@ bool readPieceSlowly(DosTextReader& reader, Piece& piece) {
   return true;
 }
 
+// The bytes looked at together when passing over lines.
+constexpr std::size_t BLOCK = 64;
+
+// Of the BLOCK bytes at p: bit i of lineFeeds is set when p[i] is an LF, bit i of candidates when
+// p[i] is first or a CR.
+void blockMasks(const char* p, char first, std::uint64_t& lineFeeds, std::uint64_t& candidates) {
+  lineFeeds = candidates = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i wanted = _mm_set1_epi8(first);
+  const auto part = [&](int index, std::uint64_t& lineFeedBits, std::uint64_t& candidateBits) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * index));
+    const __m128i isCandidate = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, wanted));
+    lineFeedBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+    candidateBits = static_cast<unsigned>(_mm_movemask_epi8(isCandidate));
+  };
+  std::uint64_t l0, l1, l2, l3, c0, c1, c2, c3;
+  part(0, l0, c0);
+  part(1, l1, c1);
+  part(2, l2, c2);
+  part(3, l3, c3);
+  lineFeeds = l0 | l1 << 16 | l2 << 32 | l3 << 48;
+  candidates = c0 | c1 << 16 | c2 << 32 | c3 << 48;
+#else
+  for (std::size_t i = 0; i < BLOCK; ++i) {
+    lineFeeds |= static_cast<std::uint64_t>(p[i] == '\n') << i;
+    candidates |= static_cast<std::uint64_t>(p[i] == first || p[i] == '\r') << i;
+  }
+#endif
+}
+
+// The set bits of a mask. The SWAR form, as the baseline x86-64 has no popcnt instruction and
+// std::popcount would call a library routine in the innermost loop.
+int bitCount(std::uint64_t bits) {
+  bits = bits - ((bits >> 1) & 0x5555555555555555ull);
+  bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((bits * 0x0101010101010101ull) >> 56);
+}
+
+std::size_t distance(const char* from, const char* to) { return static_cast<std::size_t>(to - from); }
+
+// Whether the line that starts at p may begin with first once text mode has dropped its CRs. CRs
+// up to the end of the buffered bytes leave it open: the line is then taken as one that may.
+bool mayBeginWith(const char* p, const char* end, char first) {
+  while (p < end && *p == '\r') ++p;
+  return p == end || *p == first;
+}
+
 }  // namespace
 
 bool dosOpen(DosTextReader& reader, const std::string& path) {
@@ -124,6 +179,68 @@ bool dosReadPiece(DosTextReader& reader, Piece& piece) {
       return false;
     }
     if (!refill(reader) && reader.limit == reader.cursor) return false;
+  }
+}
+
+std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first) {
+  std::uint64_t passed = 0;
+  for (;;) {
+    const char* const base = reader.buffer.data();
+    const char* const end = base + reader.limit;
+    // `line` starts the line being passed over, which cannot begin with first; the bytes from
+    // there up to `scan` hold no LF.
+    const char* line = base + reader.cursor;
+    if (line < end && mayBeginWith(line, end, first)) return passed;
+    const char* scan = line;
+    bool stopped = false;
+    while (!stopped && line < end) {
+      // No LF within a piece's length: the line is not one piece in place.
+      if (distance(line, scan) >= PIECE_MAX) {
+        stopped = true;
+      } else if (distance(scan, end) >= BLOCK) {
+        // A whole block: its lines counted by their LFs, their starts tested all at once.
+        std::uint64_t lineFeeds, candidates;
+        blockMasks(scan, first, lineFeeds, candidates);
+        if (lineFeeds == 0) {
+          scan += BLOCK;
+          continue;
+        }
+        if (distance(line, scan + std::countr_zero(lineFeeds)) >= PIECE_MAX) {
+          stopped = true;
+          break;
+        }
+        for (std::uint64_t starts = (lineFeeds << 1) & candidates; starts != 0; starts &= starts - 1) {
+          const int start = std::countr_zero(starts);
+          if (mayBeginWith(scan + start, end, first)) {
+            passed += static_cast<std::uint64_t>(bitCount(lineFeeds & ((std::uint64_t{1} << start) - 1)));
+            line = scan + start;
+            stopped = true;
+            break;
+          }
+        }
+        if (stopped) break;
+        passed += static_cast<std::uint64_t>(bitCount(lineFeeds));
+        line = scan + BLOCK - std::countl_zero(lineFeeds);
+        scan += BLOCK;
+        // A line that starts at the next block's first byte is not among this block's starts.
+        stopped = line == scan && line < end && mayBeginWith(line, end, first);
+      } else {
+        // The last bytes of the buffer: line by line.
+        const char* lineFeed = static_cast<const char*>(std::memchr(scan, '\n', distance(scan, end)));
+        if (lineFeed == nullptr) break;
+        if (distance(line, lineFeed) >= PIECE_MAX) {
+          stopped = true;
+          break;
+        }
+        ++passed;
+        line = scan = lineFeed + 1;
+        stopped = line < end && mayBeginWith(line, end, first);
+      }
+    }
+    reader.cursor = distance(base, line);
+    if (stopped) return passed;
+    // The buffer ends inside the line, or right before it: read on.
+    if (!refill(reader)) return passed;
   }
 }
 

@@ -52,6 +52,15 @@ void dosClose(DosTextReader& reader);
 // Reads the next piece into piece; false at the end of the text (or after a read error).
 bool dosReadPiece(DosTextReader& reader, Piece& piece);
 
+// Passes over the lines ahead that dosReadPiece would hand out in place, one piece each, and whose
+// text cannot begin with first: their first byte is neither first nor a CR (which text mode would
+// drop). Returns how many lines it passed. It stops before the first other line (one that may begin
+// with first, is longer than one piece, or is a last line without an LF) and at the end of the
+// text; dosReadPiece reads on from there. first is neither a CR nor an LF.
+//
+// This is how a scan looks for rare lines: a few instructions a line instead of one piece each.
+std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first);
+
 // Reads the next character of the text (CR bytes skipped); -1 at the end.
 int dosGetChar(DosTextReader& reader);
 

@@ -1,21 +1,24 @@
 // The four sorts over one exchange procedure, each with its console texts.
 #include "rank/rank_sorts.h"
 
+#include <array>
 #include <cstdint>
+#include <span>
+
+#include "rank/exchange_order.h"
 
 namespace {
 
-// For each position i, and within it each earlier position j in increasing order: exchange the two
-// entries when the key at j is strictly less than the key at i. Keys are looked up through the
-// entries as they stand, so the order of equal keys is exactly this procedure's.
+// Orders positions 0..maxIdNo by key as the exchange procedure does (see rank/exchange_order.h):
+// for each position i, and within it each earlier position j in increasing order, the entries
+// are exchanged when the key at j is strictly less than the key at i.
 template <typename Key>
 void exchangeSort(TallyTables& tables, Key key) {
-  auto& order = tables.rankOrder;
-  for (int i = 0; i <= tables.maxIdNo; ++i) {
-    for (int j = 0; j < i; ++j) {
-      if (key(order[j]) < key(order[i])) std::swap(order[j], order[i]);
-    }
-  }
+  const std::size_t n = static_cast<std::size_t>(tables.maxIdNo) + 1;
+  std::span<std::int16_t> order(tables.rankOrder.data(), n);
+  std::array<std::uint32_t, MAX_IDS> keys;
+  for (std::size_t p = 0; p < n; ++p) keys[p] = key(order[p]);
+  exchangeOrder(order, std::span<const std::uint32_t>(keys.data(), n));
 }
 
 void setIdentity(TallyTables& tables) {

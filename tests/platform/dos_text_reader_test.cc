@@ -1,8 +1,10 @@
-// The DOS text-mode reader: CR dropping, Ctrl-Z, fgets-sized pieces and raw positions.
+// The DOS text-mode reader: CR dropping, Ctrl-Z, fgets-sized pieces, raw positions and the
+// passing over of lines in bulk.
 #include "platform/dos_text_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,136 @@ TEST(DosTextReader, StartsWithLooksThroughCrs) {
   piece.data = shortText.data();
   piece.size = shortText.size();
   EXPECT_FALSE(pieceStartsWith(piece, "Message  #", 10));
+}
+
+// Reads a file as a scan does: lines passed over in bulk, the others as pieces. Returns the pieces
+// read and adds every line to lines.
+std::vector<ReadPiece> readSkipping(DosTextReader& reader, char first, std::uint64_t& lines) {
+  std::vector<ReadPiece> pieces;
+  Piece piece;
+  char text[PIECE_MAX + 1];
+  for (;;) {
+    lines += dosSkipLinesNotStartingWith(reader, first);
+    if (!dosReadPiece(reader, piece)) break;
+    ++lines;
+    std::size_t n = pieceText(piece, text);
+    pieces.push_back({std::string(text, n), piece.endsWithLf, piece.offset});
+  }
+  return pieces;
+}
+
+// The skipping read of bytes sees every line, and every piece that begins with 'M', as the plain
+// read does; what it reads as pieces are the plain read's pieces.
+void expectSkippingReadsAlike(const std::string& bytes, const std::string& name) {
+  TempDir dir;
+  writeFile(dir / "f", bytes);
+  DosTextReader reader;
+  ASSERT_TRUE(dosOpen(reader, dir / "f"));
+  std::vector<ReadPiece> all = readAll(reader);
+  ASSERT_TRUE(dosSeek(reader, 0));
+  std::uint64_t lines = 0;
+  std::vector<ReadPiece> read = readSkipping(reader, 'M', lines);
+  dosClose(reader);
+  EXPECT_EQ(lines, all.size()) << name;
+  std::vector<ReadPiece> wanted, got;
+  for (const ReadPiece& p : all) {
+    if (!p.text.empty() && p.text[0] == 'M') wanted.push_back(p);
+  }
+  std::size_t next = 0;
+  for (const ReadPiece& p : read) {
+    if (!p.text.empty() && p.text[0] == 'M') got.push_back(p);
+    while (next < all.size() && all[next].offset != p.offset) ++next;
+    ASSERT_LT(next, all.size()) << name << ": piece at " << p.offset;
+    EXPECT_EQ(all[next], p) << name;
+  }
+  EXPECT_EQ(got, wanted) << name;
+}
+
+TEST(DosTextReader, SkippingLinesPassesOnlyLinesThatCannotBeginWithTheByte) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::uint64_t skipped;
+    std::string next;  // the piece read after the skip, or "<end>"
+  };
+  const Case cases[] = {
+      {"stops at the byte", "a\nb\nMc\nd\n", 2, "Mc"},
+      {"stops at CRs before the byte", "a\n\r\rMc\n", 1, "Mc"},
+      {"passes CRs before another byte", "a\n\r\nb\r\n\r\rx\nMc\n", 4, "Mc"},
+      {"passes empty lines", "\n\n\nMc", 3, "Mc"},
+      {"first line", "Mc\na\n", 0, "Mc"},
+      {"stops before a long line", "a\n" + std::string(1023, 'z') + "\nMc\n", 1, std::string(1023, 'z')},
+      {"passes a line of 1022 bytes", "a\n" + std::string(1022, 'z') + "\nMc\n", 2, "Mc"},
+      {"passes CRs within a piece", "a\n" + std::string(1000, 'z') + std::string(22, '\r') + "\nMc\n", 2, "Mc"},
+      {"stops before a last line without LF", "a\nb", 1, "b"},
+      {"end of the text", "a\nb\n", 2, "<end>"},
+      {"ctrl-z ends the text", "a\n\x1aMc\n", 1, "<end>"},
+      {"empty", "", 0, "<end>"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    writeFile(dir / "f", c.bytes);
+    DosTextReader reader;
+    ASSERT_TRUE(dosOpen(reader, dir / "f"));
+    EXPECT_EQ(dosSkipLinesNotStartingWith(reader, 'M'), c.skipped) << c.name;
+    Piece piece;
+    char text[PIECE_MAX + 1];
+    std::string next = dosReadPiece(reader, piece) ? std::string(text, pieceText(piece, text)) : "<end>";
+    EXPECT_EQ(next, c.next) << c.name;
+    dosClose(reader);
+  }
+}
+
+TEST(DosTextReader, SkippingLinesSeesWhatPlainReadingSees) {
+  // Random texts of the lines that matter: short and empty ones, ones that begin with the byte,
+  // with CRs before it or inside, lines around and beyond a piece's length, NUL bytes; long enough
+  // to cross buffer refills at every kind of place within a line.
+  std::mt19937 random(1996);
+  const auto pickLine = [&]() -> std::string {
+    switch (random() % 14) {
+      case 0: return "Message  #1 is from: ZRV00001 x\r\n";
+      case 1: return "M\n";
+      case 2: return "\r\rMx\r\n";
+      case 3: return "\r\n";
+      case 4: return "\n";
+      case 5: return "\r\r\r\n";
+      case 6: return std::string(random() % 2 ? 1022 : 1023, 'a') + "\n";
+      case 7: return std::string(1021 + random() % 4, 'b') + "\r\n";
+      case 8: return std::string(1023, 'c') + "Message  #\n";
+      case 9: return std::string(random() % 3000, 'd') + "\n";
+      case 10: return std::string(500, 'e') + std::string(600, '\r') + "M\n";
+      case 11: return std::string("x\0M\n", 4);
+      default: return std::string(1 + random() % 90, static_cast<char>('f' + random() % 10)) + "\r\n";
+    }
+  };
+  for (int round = 0; round < 12; ++round) {
+    std::string bytes;
+    const std::size_t size = round < 6 ? 200 + random() % 5000 : 600000 + random() % 300000;
+    while (bytes.size() < size) bytes += pickLine();
+    if (round % 3 == 1) bytes += "tail without LF";
+    if (round % 4 == 3) bytes.insert(random() % bytes.size(), "\x1a");
+    expectSkippingReadsAlike(bytes, "round " + std::to_string(round));
+  }
+  // Short lines only: the bulk path across many refills.
+  std::string shortLines;
+  for (int i = 0; shortLines.size() < 2000000; ++i) {
+    shortLines += i % 37 == 0 ? "Mline\r\n" : "line " + std::to_string(i) + "\r\n";
+  }
+  expectSkippingReadsAlike(shortLines, "short lines");
+}
+
+TEST(DosTextReader, SkippingLinesAtTheBufferEnds) {
+  // The first fill of the buffer holds 256 KiB: a line of CRs runs to its end, and the byte that
+  // decides the line comes only with the next fill.
+  const std::size_t fill = 256 * 1024;
+  std::string bytes;
+  while (bytes.size() + 40 < fill - 2) bytes += "a short line that is passed over\r\n";
+  bytes += std::string(fill - 2 - bytes.size() - 1, 'p') + "\n";
+  bytes += "\r\rMx\r\nafter\r\n";
+  ASSERT_EQ(bytes.find("\r\rMx"), fill - 2);
+  expectSkippingReadsAlike(bytes, "CRs up to the end of the first fill");
+  // A line far longer than the buffer, then lines to find.
+  expectSkippingReadsAlike("a\n" + std::string(700000, 'L') + "\nb\nMy\nc\n", "line longer than the buffer");
 }
 
 TEST(DosTextReader, RefusesMissingFilesAndFolders) {

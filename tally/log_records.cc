@@ -1,0 +1,56 @@
+// One record's header, Time and subject lines, read in order with no look-ahead.
+#include "tally/log_records.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char HEADER_START[] = "Message  #";
+constexpr std::size_t HEADER_START_LENGTH = sizeof HEADER_START - 1;
+
+bool timeIsSelected(const TimeFields& time, const RecordFilter& filter) {
+  if (time.time.hour < 0 || time.time.hour >= MAX_HOURS) return false;
+  if (time.board < 1 || time.board > MAX_BOARDS) return false;
+  if (time.time < filter.periodStart || time.time > filter.periodEnd) return false;
+  return filter.boards[static_cast<std::size_t>(time.board - 1)] != 0;
+}
+
+}  // namespace
+
+bool isHeaderLine(const Piece& piece) { return pieceStartsWith(piece, HEADER_START, HEADER_START_LENGTH); }
+
+std::uint64_t skipNonHeaderLines(DosTextReader& log) { return dosSkipLinesNotStartingWith(log, HEADER_START[0]); }
+
+std::string_view lineText(const Piece& piece, char* buffer) {
+  // A line holds no CR but the one before its LF, nearly always: its text is then the piece itself.
+  std::string_view text;
+  const void* cr = std::memchr(piece.data, '\r', piece.size);
+  if (cr == nullptr || cr == piece.data + piece.size - 1) {
+    text = {piece.data, cr == nullptr ? piece.size : piece.size - 1};
+  } else {
+    text = {buffer, pieceText(piece, buffer)};
+  }
+  return text;
+}
+
+RecordVerdict readRecord(DosTextReader& log, const Piece& header, const RecordFilter& filter, LogRecord& record) {
+  char text[PIECE_MAX + 1];
+  record.offset = header.offset;
+  record.linesRead = 0;
+  // The header is read before the next line: an in-place piece lasts only until the next read.
+  bool headerRead = parseHeaderLine(lineText(header, text), record.header);
+
+  Piece line;
+  if (!dosReadPiece(log, line)) return RecordVerdict::Skipped;
+  record.linesRead = 1;
+  if (!headerRead) return RecordVerdict::Skipped;
+  if (!parseTimeLine(lineText(line, text), record.time)) return RecordVerdict::Skipped;
+  if (!timeIsSelected(record.time, filter)) return RecordVerdict::Skipped;
+
+  record.isReply = false;
+  if (dosReadPiece(log, line)) {
+    record.linesRead = 2;
+    record.isReply = isReplySubject(parseSubjectLine(lineText(line, text)));
+  }
+  return RecordVerdict::Selected;
+}

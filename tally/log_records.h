@@ -1,0 +1,59 @@
+// Reading one message record from the log: which lines it consumes and whether it is selected.
+//
+// The scan and the board-by-board rescan both read records through readRecord, so that the rescan
+// sees exactly the messages that the scan counted, with the same period test.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/dos_text_reader.h"
+#include "settings/settings.h"
+#include "tally/limits.h"
+#include "tally/record_lines.h"
+
+// What selects a message: its time inside the period, both ends included, and its board's flag on.
+struct RecordFilter {
+  DateTime periodStart;
+  DateTime periodEnd;
+  // One flag per board index (board number - 1).
+  std::array<std::int16_t, MAX_BOARDS> boards{};
+};
+
+// One record as read by readRecord. Only a selected record's fields are all meaningful.
+struct LogRecord {
+  // Raw log offset of the header line: reading from here reads the record again.
+  std::uint64_t offset = 0;
+  HeaderFields header;
+  TimeFields time;
+  // The subject begins with "Re:".
+  bool isReply = false;
+  // Lines read after the header line: 0 (the log ended), 1 (the Time line) or 2 (and the subject).
+  int linesRead = 0;
+  // Index of the record's board in the tables: board number - 1.
+  int boardIndex() const { return time.board - 1; }
+};
+
+enum class RecordVerdict { Skipped, Selected };
+
+// True when the piece is a header line: its first ten bytes are "Message  #".
+bool isHeaderLine(const Piece& piece);
+
+// Passes over the lines ahead of log that cannot be header lines, as reading them one by one would
+// (see dosSkipLinesNotStartingWith); returns how many lines it passed.
+std::uint64_t skipNonHeaderLines(DosTextReader& log);
+
+// The text of a piece as fgets gives it, CR bytes dropped: in place when the piece holds no CR but
+// the one before its LF, else copied into buffer (PIECE_MAX + 1 bytes). The patterns end it at
+// its first NUL byte.
+std::string_view lineText(const Piece& piece, char* buffer);
+
+// Reads the rest of the record that header opens (header is the piece just read from log, and
+// isHeaderLine(header) holds). The next line is always consumed as the Time line, whatever it
+// holds. The message is skipped, with nothing more consumed, when the header gives no message
+// number or ID text, when the Time line is missing or gives fewer than its seven numbers, when its
+// hour is outside 0..23 or its board outside 1..MAX_BOARDS, when its time is outside the period
+// or its board is not in the filter. Otherwise the subject line is consumed (an empty subject
+// when it does not match or the log has ended) and the message is selected.
+RecordVerdict readRecord(DosTextReader& log, const Piece& header, const RecordFilter& filter, LogRecord& record);

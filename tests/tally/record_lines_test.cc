@@ -1,0 +1,184 @@
+// The record line patterns: what each of the three lines gives, field by field, and the cuts.
+#include "tally/record_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cp932.h"
+
+namespace {
+
+TEST(RecordLines, HeaderLine) {
+  struct Case {
+    std::string text;
+    bool read;
+    std::string id, handle;
+  };
+  const Case cases[] = {
+      {"Message  #12 is from: ZRV00151 たろう"_sj, true, "ZRV00151", "たろう"_sj},
+      {"Message  #12 is from: ZRV00151", true, "ZRV00151", ""},
+      {"Message  #12 is from: ZRV00151   ", true, "ZRV00151", ""},
+      // The handle runs to the end of the line, inner and trailing blanks included.
+      {"Message  #1 is from: ABC001   山田 太郎  "_sj, true, "ABC001", "山田 太郎  "_sj},
+      // A blank matches any run of white space, none included; %d skips white space and takes a sign.
+      {"Message  #   -7   is   from:ABC001 x", true, "ABC001", "x"},
+      {"Message  #+7is from:ABC001\tx\t", true, "ABC001", "x\t"},
+      {"Message  #7\tis\tfrom:\tABC001\vx", true, "ABC001", "x"},
+      {"Message  #2147483647 is from: A1 x", true, "A1", "x"},
+      {"Message  #-2147483648 is from: A1 x", true, "A1", "x"},
+      // Full-width blanks (0x81 0x40) are not white space.
+      {"Message  #1 is from: ABC001　たろう"_sj, true, "ABC001　"_sj, ""},
+      {"Message  #1 is from:", false, "", ""},
+      {"Message  #1 is from:   ", false, "", ""},
+      {"Message  # is from: ABC001 x", false, "", ""},
+      {"Message  #- is from: ABC001 x", false, "", ""},
+      {"Message  #x1 is from: ABC001 x", false, "", ""},
+      {"Message  #2147483648 is from: ABC001 x", false, "", ""},
+      {"Message  #-2147483649 is from: ABC001 x", false, "", ""},
+      {"Message  #99999999999999999999 is from: ABC001 x", false, "", ""},
+      {"Message  #1 was from: ABC001 x", false, "", ""},
+      {"Message  #1 is from ABC001 x", false, "", ""},
+      {"Message  #1 Is from: ABC001 x", false, "", ""},
+      // The pattern itself lets one blank stand for two; the header test does not (isHeaderLine).
+      {"Message #1 is from: ABC001 x", true, "ABC001", "x"},
+  };
+  for (const Case& c : cases) {
+    HeaderFields fields;
+    ASSERT_EQ(parseHeaderLine(c.text, fields), c.read) << c.text;
+    if (!c.read) continue;
+    EXPECT_EQ(fields.idText.view(), c.id) << c.text;
+    EXPECT_EQ(fields.handle.view(), c.handle) << c.text;
+  }
+}
+
+TEST(RecordLines, TimeLine) {
+  struct Case {
+    std::string text;
+    bool read;
+    DateTime time;
+    std::int32_t board;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"Time: 96/05/12 23:45:10 Section 3: 雑談"_sj, true, {1996, 5, 12, 23, 45, 10}, 3, "雑談"_sj},
+      {"Time: 69/01/01 00:00:00 Section 1: a", true, {2069, 1, 1, 0, 0, 0}, 1, "a"},
+      {"Time: 70/01/01 00:00:00 Section 1: a", true, {1970, 1, 1, 0, 0, 0}, 1, "a"},
+      {"Time: 0/1/1 0:0:0 Section 99: a", true, {2000, 1, 1, 0, 0, 0}, 99, "a"},
+      {"Time: -5/1/1 0:0:0 Section 9: a", true, {1995, 1, 1, 0, 0, 0}, 9, "a"},
+      {"Time: 1996/1/1 0:0:0 Section 9: a", true, {3896, 1, 1, 0, 0, 0}, 9, "a"},
+      {"Time: 2147483647/1/1 0:0:0 Section 9: a", true, {1900 + std::int64_t{2147483647}, 1, 1, 0, 0, 0}, 9, "a"},
+      // Months, days, minutes and seconds are read as they stand.
+      {"Time: 96/13/40 25:61:99 Section 0: x", true, {1996, 13, 40, 25, 61, 99}, 0, "x"},
+      {"Time:96/ 5/ 2  7: 5: 3Section 120:x ", true, {1996, 5, 2, 7, 5, 3}, 120, "x "},
+      {"Time: 96/05/12 23:45:10 Section 3:", true, {1996, 5, 12, 23, 45, 10}, 3, ""},
+      {"Time: 96/05/12 23:45:10 Section 3:   ", true, {1996, 5, 12, 23, 45, 10}, 3, ""},
+      {"Time: 96/05/12 23:45:10 Section 3", true, {1996, 5, 12, 23, 45, 10}, 3, ""},
+      {"Time: 96/05/12 23:45:10 Section 3 : name", true, {1996, 5, 12, 23, 45, 10}, 3, ""},
+      {"Time: 96/05/12 23:45:10 Section 3:name", true, {1996, 5, 12, 23, 45, 10}, 3, "name"},
+      {"Time: 96/05/12 23:45:10 Section : name", false, {}, 0, ""},
+      {"Time: 96/05/12 23:45:10 section 3: name", false, {}, 0, ""},
+      {"Time: 96/05/12 23:45 Section 3: name", false, {}, 0, ""},
+      {"Time: 96/05/12 23:45:10", false, {}, 0, ""},
+      {"Time: 96-05-12 23:45:10 Section 3: name", false, {}, 0, ""},
+      {"Time: 96/05/12 23:45:10 Section 4294967299: name", false, {}, 0, ""},
+      {"Subj: 96/05/12 23:45:10 Section 3: name", false, {}, 0, ""},
+      {"Message  #1 is from: ABC001 x", false, {}, 0, ""},
+      {"", false, {}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    TimeFields fields;
+    ASSERT_EQ(parseTimeLine(c.text, fields), c.read) << c.text;
+    if (!c.read) continue;
+    EXPECT_EQ(fields.time, c.time) << c.text;
+    EXPECT_EQ(fields.board, c.board) << c.text;
+    EXPECT_EQ(fields.boardName.view(), c.name) << c.text;
+  }
+}
+
+TEST(RecordLines, SubjectLineAndReplies) {
+  struct Case {
+    std::string text;
+    std::string subject;
+    bool reply;
+  };
+  const Case cases[] = {
+      {"Subj: Re: はじめまして"_sj, "Re: はじめまして"_sj, true},
+      {"Subj: はじめまして"_sj, "はじめまして"_sj, false},
+      {"Subj: Re:x", "Re:x", true},
+      {"Subj:Re:", "Re:", true},
+      {"Subj:    Re: x  ", "Re: x  ", true},
+      {"Subj: Re", "Re", false},
+      {"Subj: re: x", "re: x", false},
+      {"Subj: RE: x", "RE: x", false},
+      {"Subj: Ee: x", "Ee: x", false},
+      {"Subj: Rr: x", "Rr: x", false},
+      {"Subj: Re： x"_sj, "Re： x"_sj, false},
+      {"Subj: Ｒｅ: x"_sj, "Ｒｅ: x"_sj, false},
+      {"Subj: Re :x", "Re :x", false},
+      {"Subj:", "", false},
+      {"Subj:   ", "", false},
+      {"Subject: Re: x", "", false},
+      {"subj: Re: x", "", false},
+      {" Subj: Re: x", "", false},
+      {"Re: x", "", false},
+      {"", "", false},
+  };
+  for (const Case& c : cases) {
+    std::string_view subject = parseSubjectLine(c.text);
+    EXPECT_EQ(subject, c.subject) << c.text;
+    EXPECT_EQ(isReplySubject(subject), c.reply) << c.text;
+  }
+}
+
+TEST(RecordLines, CutsNeverSplitADoubleByteCharacter) {
+  struct Case {
+    std::string field;
+    std::size_t capacity;
+    std::size_t length;
+  };
+  const std::string kana8 = "あいうえおかきく"_sj;  // 16 bytes
+  const Case cases[] = {
+      {"ABCDEFGH123", 9, 9},
+      {"ABCDEFGHI", 9, 9},
+      {kana8, 16, 16},
+      {kana8, 15, 14},
+      {"A" + kana8, 15, 15},
+      {"AB" + kana8, 15, 14},
+      // 0xA0-0xDF are single-byte kana, 0x81-0x9F and 0xE0-0xFC lead a pair.
+      {"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀ"_sj, 15, 15},
+      {"\xE0\x40\xFC\x40\x9F\x40\x81\x40\xA0\x41", 7, 6},
+      {"\xE0\x40\xFC\x40\x9F\x40\x81\x40\xA0\x41", 9, 9},
+      {"\xFD\xFE\xFF\x80\xA0\xDF\x7F\x01\x02\x03", 9, 9},
+      // A trail byte that looks like a lead byte belongs to the character before it.
+      {"\x81\x81\x81\x81\x41", 3, 2},
+      {"\x81\x81\x41\x81\x81", 3, 3},
+      {"", 9, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cutLength(c.field, c.capacity), c.length) << c.field << " cap " << c.capacity;
+  }
+}
+
+TEST(RecordLines, FieldsAreReadWholeThenCut) {
+  HeaderFields header;
+  ASSERT_TRUE(parseHeaderLine("Message  #1 is from: ABCDEFGH123 あいうえおかきくけ"_sj, header));
+  EXPECT_EQ(header.idText.view(), "ABCDEFGH1");
+  // The whole ID is read before the handle: the handle is not what is left of an over-long ID.
+  EXPECT_EQ(header.handle.view(), "あいうえおかき"_sj);
+
+  TimeFields time;
+  const std::string name = "ボードの名前がとても長い場合の例です"_sj;  // 36 bytes
+  ASSERT_TRUE(parseTimeLine("Time: 96/05/12 23:45:10 Section 3: "_sj + name, time));
+  EXPECT_EQ(time.boardName.view(), name.substr(0, 32));
+  ASSERT_TRUE(parseTimeLine("Time: 96/05/12 23:45:10 Section 3: x"_sj + name, time));
+  EXPECT_EQ(time.boardName.view(), "x" + name.substr(0, 32));
+
+  const std::string longSubject = "Subj: " + std::string(100, 's');
+  EXPECT_EQ(parseSubjectLine(longSubject), std::string(79, 's'));
+  std::string kanaSubject = "Subj: Re";
+  for (int i = 0; i < 40; ++i) kanaSubject += "あ"_sj;
+  EXPECT_EQ(parseSubjectLine(kanaSubject).size(), 78u);
+}
+
+}  // namespace
