@@ -2,7 +2,6 @@
 #include "tally/member_ids.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -33,10 +32,12 @@ std::string formatId(int idNo, const Settings& settings) {
   if (idNo == 0) return "SYSOP";
   int number = idNo;
   if (settings.env.pass42 != 0 && number >= 42) ++number;
-  char digits[32];
-  int width = std::max<int>(settings.env.id000, 0);
-  int length = std::snprintf(digits, sizeof digits, "%0*d", width, number);
-  int position = std::max(settings.env.idEng + settings.env.id000 - length, 0);
+  // "%0*d" with [Env] ID_000 as the width: the number zero-padded on the left.
+  std::string digits = std::to_string(number);
+  if (digits.size() < static_cast<std::size_t>(std::max<int>(settings.env.id000, 0))) {
+    digits.insert(0, static_cast<std::size_t>(settings.env.id000) - digits.size(), '0');
+  }
+  int position = std::max(settings.env.idEng + settings.env.id000 - static_cast<int>(digits.size()), 0);
   std::size_t prefixLength = std::min<std::size_t>(settings.env.idNam.size(), static_cast<std::size_t>(position));
-  return settings.env.idNam.substr(0, prefixLength) + std::string(digits, static_cast<std::size_t>(length));
+  return settings.env.idNam.substr(0, prefixLength) + digits;
 }

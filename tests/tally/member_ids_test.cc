@@ -50,6 +50,7 @@ TEST(MemberIds, PrintedId) {
       {"ABCD", 3, 3, 1, 5, "ABC005"},   {"ABC", 3, 3, 0, 42, "ABC042"},  {"", 3, 3, 1, 5, "005"},
       {"ZRV", 3, 5, 1, 150, "ZRV00151"}, {"AB", 3, 3, 1, 7, "AB007"},    {"ABC", 0, 0, 0, 7, "7"},
       {"ABC", 3, -2, 0, 7, "7"},     {"ABC", 1, 3, 0, 1234, "1234"},
+      {"ABC", 3, 40, 0, 7, "ABC" + std::string(39, '0') + "7"},
   };
   for (const Case& c : cases) {
     Settings settings;
@@ -59,6 +60,15 @@ TEST(MemberIds, PrintedId) {
     settings.env.pass42 = c.pass42;
     EXPECT_EQ(formatId(c.idNo, settings), c.printed) << c.prefix << " " << c.idNo;
   }
+}
+
+TEST(MemberIds, WidestDigitCountIsPrintedWhole) {
+  Settings settings;
+  settings.env.id000 = 32767;
+  settings.env.pass42 = 0;
+  std::string printed = formatId(1999, settings);
+  EXPECT_EQ(printed.size(), 32767u);
+  EXPECT_EQ(printed, std::string(32763, '0') + "1999");
 }
 
 }  // namespace
