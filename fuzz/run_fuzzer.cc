@@ -3,47 +3,23 @@
 // Input layout: byte 0 holds switches (bit 0: "-N", bit 1: an explicit report name, bit 2: "-?",
 // bit 3: the report on /dev/full), bytes 1-2 the profile's length (little-endian, cut to what is
 // there), then the profile, then the log.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "driver/run_driver.h"
-#include "platform/console.h"
-
-namespace {
-
-const std::string& workFolder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/tlz-fuzz-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) std::abort();
-    return std::string(pattern);
-  }();
-  return folder;
-}
-
-void writeBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) std::abort();
-  if (size > 0) std::fwrite(data, 1, size, file);
-  std::fclose(file);
-}
-
-}  // namespace
+#include "fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  const std::string& folder = workFolder();
+  const std::string& folder = fuzzFolder();
   std::uint8_t switches = data[0];
   std::size_t profileLength = static_cast<std::size_t>(data[1]) | static_cast<std::size_t>(data[2]) << 8;
   data += 3;
   size -= 3;
   if (profileLength > size) profileLength = size;
-  writeBytes(folder + "/tlz.DEF", data, profileLength);
-  writeBytes(folder + "/MSG.LOG", data + profileLength, size - profileLength);
+  writeFuzzFile(folder + "/tlz.DEF", data, profileLength);
+  writeFuzzFile(folder + "/MSG.LOG", data + profileLength, size - profileLength);
 
   std::vector<std::string> args = {folder + "/tlz", folder + "/MSG.LOG"};
   if (switches & 1) args.push_back("-N");
@@ -56,10 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
 
-  static std::FILE* sink = std::fopen("/dev/null", "w");
-  Console console;
-  console.out = sink;
-  console.err = sink;
+  Console console = silentConsole();
   runDriver(static_cast<int>(argv.size()), argv.data(), console);
   return 0;
 }
