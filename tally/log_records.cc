@@ -48,8 +48,10 @@ RecordVerdict readRecord(DosTextReader& log, const Piece& header, const RecordFi
   if (!timeIsSelected(record.time, filter)) return RecordVerdict::Skipped;
 
   record.isReply = false;
+  record.subjectIsHeader = false;
   if (dosReadPiece(log, line)) {
     record.linesRead = 2;
+    record.subjectIsHeader = isHeaderLine(line);
     record.isReply = isReplySubject(parseSubjectLine(lineText(line, text)));
   }
   return RecordVerdict::Selected;
