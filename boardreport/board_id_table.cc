@@ -1,6 +1,9 @@
 // The per-board ID table: heading, ranked or ID-ordered rows, the row limit, Total and All lines.
 #include "boardreport/board_id_table.h"
 
+#include <string_view>
+
+#include "boardreport/row_fields.h"
 #include "platform/cp932.h"
 #include "rank/rank_sorts.h"
 #include "report/percent_of.h"
@@ -14,6 +17,30 @@ const char* const boardIdSeparator = "-------- -------------- ----- ----- ----- 
 const char* const rankHeader = "No.   ";
 const char* const rankSeparator = "----- ";
 const char* const rankBlank = "      ";
+
+// The rank column, as "%5d " writes it.
+void appendRank(std::string& row, int rank) {
+  appendRightAligned(row, rank, 5);
+  row += ' ';
+}
+
+// A member's row, as "%-8s %-14s %5u %5u %5u %6.2lf %6.2lf %6.2lf\n" writes it.
+void appendMemberRow(std::string& row, std::string_view id, std::string_view handle, std::uint32_t posts,
+                     std::uint32_t newThreads, std::uint32_t replies, double postShare, double newShare,
+                     double resShare) {
+  appendLeftAligned(row, id, 8);
+  row += ' ';
+  appendLeftAligned(row, handle, 14);
+  for (std::uint32_t count : {posts, newThreads, replies}) {
+    row += ' ';
+    appendRightAligned(row, count, 5);
+  }
+  for (double share : {postShare, newShare, resShare}) {
+    row += ' ';
+    appendPercent(row, share);
+  }
+  row += '\n';
+}
 
 }  // namespace
 
@@ -42,6 +69,7 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
   int listedRows = 0;
   int members = 0;
   std::uint64_t sumPosts = 0, sumNew = 0, sumRes = 0;
+  std::string row;
   for (int i = 0; i < MAX_IDS; ++i) {
     const int id = tables.rankOrder[i];
     const std::uint32_t posts = tables.idPosts[id];
@@ -61,11 +89,14 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
     } else {
       ++tiedRows;
     }
-    if (ranked) reportPrintf(report, "%5d ", rank);
+    row.clear();
+    if (ranked) appendRank(row, rank);
     const std::optional<std::string>& handle = tables.idHandle[id];
-    reportPrintf(report, "%-8s %-14s %5u %5u %5u %6.2lf %6.2lf %6.2lf\n", formatId(id, settings).c_str(),
-                 handle ? handle->c_str() : "", posts, posts - replies, replies, percentOf(posts, boardPosts),
-                 percentOf(posts - replies, boardNew), percentOf(replies, boardRes));
+    // A text field ends at its first NUL, as %s reads it.
+    appendMemberRow(row, formatId(id, settings).c_str(), handle ? handle->c_str() : "", posts, posts - replies,
+                    replies, percentOf(posts, boardPosts), percentOf(posts - replies, boardNew),
+                    percentOf(replies, boardRes));
+    reportWrite(report, row);
     lastListedPosts = posts;
   }
   if (ranked) reportWrite(report, rankSeparator);
