@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "boardreport/board_fixture.h"
+#include "boardreport/board_pass.h"
 #include "boardreport/board_rescan.h"
 #include "platform/dos_text_reader.h"
 #include "platform/report_file.h"
+#include "rank/rank_sorts.h"
+#include "report/main_report.h"
 #include "support/test_support.h"
+#include "tally/log_scanner.h"
 
 namespace {
 
@@ -25,6 +29,9 @@ const LogKind KINDS[] = {
     {"plain", {}, false},
     {"quoted headers in bodies, long lines", {"--header-bodies", "10", "--long-lines", "3"}, false},
     {"header subjects", {"--header-subjects", "5"}, true},
+    // Few enough that some boards keep their counts beside boards read from the log.
+    {"rare header subjects, many guests", {"--header-subjects", "0.2", "--guests", "20"}, true},
+    {"rare header subjects, no body lines", {"--header-subjects", "0.3", "--body", "0"}, true},
     {"header subjects, no body lines", {"--header-subjects", "8", "--body", "0"}, true},
     {"broken records",
      {"--header-subjects", "6", "--no-time", "4", "--no-subject", "4", "--bad-time", "4", "--guests", "10", "--body", "1"},
@@ -57,6 +64,10 @@ Settings settingsFor(int seed) {
   }
   settings.boardEnabled[static_cast<std::size_t>(seed % 5 + 1)] = 0;
   settings.boardEnabled[10] = 0;
+  settings.env.pass42 = static_cast<std::int16_t>(seed % 4 != 1);
+  settings.idHour.calc = static_cast<std::int16_t>(seed % 2);
+  settings.id.newRank = settings.id.resRank = 5;
+  settings.display.silent = static_cast<std::int16_t>(seed == SEEDS);
   settings.board.sort = static_cast<std::int16_t>(seed % 2);
   settings.board.rank = static_cast<std::int16_t>(seed / 2 % 2);
   settings.board.rankUpper = seed % 3 == 0 ? 4 : 32767;
@@ -69,19 +80,46 @@ Settings settingsFor(int seed) {
   return settings;
 }
 
-TEST(BoardRecountEquivalence, SectionAndConsoleAreThoseOfReadingEveryBoard) {
+// What a run writes up to the closing text, which follows from the settings alone.
+struct WholeRun {
+  std::string report;
+  std::string console;
+  std::int16_t upBoard = 0;
+};
+
+// The stages of a run from the scan to the board-by-board pass, on the log file at logPath.
+WholeRun runStages(const std::string& logPath, const Settings& profile, bool readEveryBoard) {
+  auto settings = std::make_unique<Settings>(profile);
+  auto tables = std::make_unique<TallyTables>();
+  if (settings->idHour.calc != 0) tables->idHourPosts.assign(MAX_IDS, {});
+  TempDir dir;
+  DosTextReader log;
+  EXPECT_TRUE(dosOpen(log, logPath));
+  ReportFile report;
+  EXPECT_TRUE(reportCreate(report, dir / "MSG.RNK"));
+  CapturedConsole console;
+  EXPECT_TRUE(scanLog(log, *settings, *tables, console.console()).ok);
+  if (readEveryBoard) tables->boardRecounts.needsRescan.fill(1);
+  sortByPosts(*tables, *settings, console.console());
+  EXPECT_TRUE(writeMainReport(report, *settings, *tables, console.console()));
+  settings->id.sort = settings->board.sort;
+  EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, console.console()).ok);
+  dosClose(log);
+  EXPECT_TRUE(reportClose(report));
+  return {readFile(dir / "MSG.RNK"), maskMemory(console.out() + console.err()), settings->output.upBoard};
+}
+
+TEST(BoardRecountEquivalence, ReportAndConsoleAreThoseOfReadingEveryBoard) {
   for (const LogKind& kind : KINDS) {
     for (int seed = 1; seed <= SEEDS; ++seed) {
       TempDir dir;
       const std::string log = makeLog(dir, kind, seed);
       const Settings settings = settingsFor(seed);
-      PassRun kept = scanAndPass(log, settings, false);
-      PassRun read = scanAndPass(log, settings, true);
-      ASSERT_TRUE(kept.outcome.ok && read.outcome.ok) << kind.name << ", seed " << seed;
+      WholeRun kept = runStages(log, settings, false);
+      WholeRun read = runStages(log, settings, true);
       EXPECT_EQ(kept.report, read.report) << kind.name << ", seed " << seed;
       EXPECT_EQ(kept.console, read.console) << kind.name << ", seed " << seed;
       EXPECT_EQ(kept.upBoard, read.upBoard) << kind.name << ", seed " << seed;
-      EXPECT_EQ(kept.tables->maxIdNo, read.tables->maxIdNo) << kind.name << ", seed " << seed;
     }
   }
 }
