@@ -17,6 +17,8 @@ struct BoardIdCounts {
   std::uint32_t posts = 0;
   std::uint32_t res = 0;
 };
+// One board's counts, by ID number.
+using BoardIdRow = std::array<BoardIdCounts, MAX_IDS>;
 
 // What each board's rescan would count, kept by the scan as it counts, so that the board-by-board
 // stage need not read the log once per board.
@@ -27,8 +29,9 @@ struct BoardIdCounts {
 // rescan opens a record there. So the kept counts of n are exactly the rescan's unless a hazard of
 // another board lies between n's first and last counted messages.
 struct BoardRecounts {
-  // Per board (row, at index number - 1) and ID number (column).
-  std::array<std::array<BoardIdCounts, MAX_IDS>, MAX_BOARDS> ids{};
+  // Per board (row, at index number - 1) and ID number (column): MAX_BOARDS rows. On the heap,
+  // as the table is far larger than all the others together.
+  std::vector<BoardIdRow> ids = std::vector<BoardIdRow>(MAX_BOARDS);
   // The board's kept counts may differ from its rescan's: it must be read from the log.
   std::array<std::uint8_t, MAX_BOARDS> needsRescan{};
   // Hazards so far, in all and per board.
