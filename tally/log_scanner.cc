@@ -29,6 +29,7 @@ void clearBoardTables(TallyTables& tables) {
   tables.boardPosts.fill(0);
   BoardRecounts& recounts = tables.boardRecounts;
   for (auto& board : recounts.ids) board.fill({});
+  recounts.unaddedCount = 0;
   recounts.needsRescan.fill(0);
   recounts.hazards = 0;
   recounts.boardHazards.fill(0);
@@ -42,6 +43,22 @@ void noteHazard(const LogRecord& record, BoardRecounts& recounts) {
   ++recounts.boardHazards[static_cast<std::size_t>(record.boardIndex())];
 }
 
+// Where a kept message's ID number and board index stand in its BoardRecounts::unadded entry.
+constexpr int KEPT_ID_SHIFT = 1;
+constexpr int KEPT_BOARD_SHIFT = 12;
+static_assert(MAX_IDS <= 1 << (KEPT_BOARD_SHIFT - KEPT_ID_SHIFT));
+
+void addKeptMessages(BoardRecounts& recounts) {
+  for (std::size_t i = 0; i < recounts.unaddedCount; ++i) {
+    const std::uint32_t message = recounts.unadded[i];
+    const std::uint32_t id = (message >> KEPT_ID_SHIFT) & ((1u << (KEPT_BOARD_SHIFT - KEPT_ID_SHIFT)) - 1);
+    BoardIdCounts& counts = recounts.ids[message >> KEPT_BOARD_SHIFT][id];
+    ++counts.posts;
+    counts.res += message & 1;
+  }
+  recounts.unaddedCount = 0;
+}
+
 // Keeps the message for its board's rescan. A hazard of another board since the board's first
 // message lies inside the stretch that the rescan reads.
 void keepForRescan(const LogRecord& record, std::size_t board, std::size_t id, bool first, BoardRecounts& recounts) {
@@ -51,9 +68,9 @@ void keepForRescan(const LogRecord& record, std::size_t board, std::size_t id, b
   } else if (otherHazards != recounts.otherHazardsAtFirst[board]) {
     recounts.needsRescan[board] = 1;
   }
-  BoardIdCounts& counts = recounts.ids[board][id];
-  ++counts.posts;
-  if (record.isReply) ++counts.res;
+  recounts.unadded[recounts.unaddedCount++] =
+      static_cast<std::uint32_t>(board << KEPT_BOARD_SHIFT | id << KEPT_ID_SHIFT | (record.isReply ? 1 : 0));
+  if (recounts.unaddedCount == recounts.unadded.size()) addKeptMessages(recounts);
 }
 
 void countMessage(const LogRecord& record, int idNo, const Settings& settings, TallyTables& tables) {
@@ -122,6 +139,7 @@ StageOutcome scanLog(DosTextReader& log, const Settings& settings, TallyTables& 
       untilDot = dotInterval;
     }
   }
+  addKeptMessages(tables.boardRecounts);
   if (log.readError) return {.ok = false, .stop = std::nullopt};
 
   consolePrintf(console, ConsoleStream::Out, "終了。\n全 %lu 行, 最大ID番号 %s.\nAvailable memory %lu bytes.\n"_con,
