@@ -18,34 +18,40 @@ const char* const rankHeader = "No.   ";
 const char* const rankSeparator = "----- ";
 const char* const rankBlank = "      ";
 
-// The rank column, as "%5d " writes it.
-void appendRank(std::string& row, int rank) {
-  appendRightAligned(row, rank, 5);
-  row += ' ';
-}
+// Room for a member's row apart from its ID and handle: the rank column, the separators, three
+// counts and three shares.
+constexpr std::size_t ROW_ROOM = 6 + NUMBER_ROOM + 8 + 14 + 3 * NUMBER_ROOM + 3 * PERCENT_ROOM + 8;
 
-// A member's row, as "%-8s %-14s %5u %5u %5u %6.2lf %6.2lf %6.2lf\n" writes it.
-void appendMemberRow(std::string& row, std::string_view id, std::string_view handle, std::uint32_t posts,
-                     std::uint32_t newThreads, std::uint32_t replies, double postShare, double newShare,
-                     double resShare) {
-  appendLeftAligned(row, id, 8);
-  row += ' ';
-  appendLeftAligned(row, handle, 14);
+// A member's row after the rank column, as "%-8s %-14s %5u %5u %5u %6.2lf %6.2lf %6.2lf\n" writes it.
+char* putMemberRow(char* at, std::string_view id, std::string_view handle, std::uint32_t posts,
+                   std::uint32_t newThreads, std::uint32_t replies, double postShare, double newShare,
+                   double resShare) {
+  at = putLeftAligned(at, id, 8);
+  *at++ = ' ';
+  at = putLeftAligned(at, handle, 14);
   for (std::uint32_t count : {posts, newThreads, replies}) {
-    row += ' ';
-    appendRightAligned(row, count, 5);
+    *at++ = ' ';
+    at = putRightAligned(at, count, 5);
   }
   for (double share : {postShare, newShare, resShare}) {
-    row += ' ';
-    appendPercent(row, share);
+    *at++ = ' ';
+    at = putPercent(at, share);
   }
-  row += '\n';
+  *at++ = '\n';
+  return at;
 }
 
 }  // namespace
 
+std::vector<std::string> printedIds(const Settings& settings) {
+  std::vector<std::string> ids;
+  ids.reserve(MAX_IDS);
+  for (int id = 0; id < MAX_IDS; ++id) ids.push_back(formatId(id, settings));
+  return ids;
+}
+
 void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, TallyTables& tables,
-                       Console& console) {
+                       const std::vector<std::string>& printedIds, Console& console) {
   if (tables.totalPosts == 0) return;
   sortByPosts(tables, settings, console);
 
@@ -69,6 +75,7 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
   int listedRows = 0;
   int members = 0;
   std::uint64_t sumPosts = 0, sumNew = 0, sumRes = 0;
+  // The row being written; it only grows, so that writing a row never clears it first.
   std::string row;
   for (int i = 0; i < MAX_IDS; ++i) {
     const int id = tables.rankOrder[i];
@@ -89,14 +96,19 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
     } else {
       ++tiedRows;
     }
-    row.clear();
-    if (ranked) appendRank(row, rank);
-    const std::optional<std::string>& handle = tables.idHandle[id];
-    // A text field ends at its first NUL, as %s reads it.
-    appendMemberRow(row, formatId(id, settings).c_str(), handle ? handle->c_str() : "", posts, posts - replies,
-                    replies, percentOf(posts, boardPosts), percentOf(posts - replies, boardNew),
-                    percentOf(replies, boardRes));
-    reportWrite(report, row);
+    // Text fields end at their first NUL, as %s reads them.
+    const std::string_view printedId = printedIds[id].c_str();
+    const std::optional<std::string>& recorded = tables.idHandle[id];
+    const std::string_view handle = recorded ? recorded->c_str() : "";
+    if (row.size() < printedId.size() + handle.size() + ROW_ROOM) row.resize(printedId.size() + handle.size() + ROW_ROOM);
+    char* end = row.data();
+    if (ranked) {
+      end = putRightAligned(end, rank, 5);  // "%5d "
+      *end++ = ' ';
+    }
+    end = putMemberRow(end, printedId, handle, posts, posts - replies, replies, percentOf(posts, boardPosts),
+                       percentOf(posts - replies, boardNew), percentOf(replies, boardRes));
+    reportWrite(report, std::string_view(row.data(), static_cast<std::size_t>(end - row.data())));
     lastListedPosts = posts;
   }
   if (ranked) reportWrite(report, rankSeparator);

@@ -1,6 +1,7 @@
 // The loop over the boards and the framing of the board-by-board section.
 #include "boardreport/board_pass.h"
 
+#include "boardreport/board_id_table.h"
 #include "boardreport/board_rescan.h"
 #include "boardreport/board_subject.h"
 #include "platform/cp932.h"
@@ -75,6 +76,7 @@ StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& 
   if (frame.opensArticle) beginArticle(report, settings.output.upBoard, settings.boardSubject);
   if (frame.heading) reportWrite(report, boardHeading);
 
+  const std::vector<std::string> ids = printedIds(settings);
   int boardsProcessed = 0;
   int legendsWritten = 0;
   // In board order: a board read from the log may raise maxIdNo and record names that later
@@ -83,7 +85,7 @@ StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& 
     if (settings.boardEnabled[board] == 0 || tables.boardPosts[board] == 0) continue;
     if (frame.articlePerBoard) beginBoardArticle(report, settings, board + 1);
     ++boardsProcessed;
-    StageOutcome outcome = rescanBoard(board, log, report, settings, tables, console);
+    StageOutcome outcome = rescanBoard(board, log, report, settings, tables, ids, console);
     if (!outcome.ok) return outcome;
     if (frame.articlePerBoard) {
       if (legendInArticle(settings, legendsWritten)) {

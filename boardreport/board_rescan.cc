@@ -84,7 +84,7 @@ void takeKeptCounts(int boardIndex, const Settings& settings, TallyTables& table
 }  // namespace
 
 StageOutcome rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report, const Settings& settings,
-                         TallyTables& tables, Console& console) {
+                         TallyTables& tables, const std::vector<std::string>& printedIds, Console& console) {
   const bool silent = settings.display.silent != 0;
   clearBoardCounts(tables);
   if (!silent) consolePrintf(console, ConsoleStream::Out, "ボード %2d 集計中."_con, boardIndex + 1);
@@ -95,6 +95,6 @@ StageOutcome rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report,
     takeKeptCounts(boardIndex, settings, tables, console);
   }
   if (!silent) consoleText(console, ConsoleStream::Out, "終了. "_con);
-  writeBoardIdTable(boardIndex, report, settings, tables, console);
+  writeBoardIdTable(boardIndex, report, settings, tables, printedIds, console);
   return {};
 }

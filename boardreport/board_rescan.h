@@ -1,6 +1,9 @@
 // One board's recount: its messages counted per ID again, then its ID table.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/console.h"
 #include "platform/dos_text_reader.h"
 #include "platform/report_file.h"
@@ -9,7 +12,8 @@
 #include "tally/tally_tables.h"
 
 // Recounts board index boardIndex into idPosts, idRes, totalPosts and totalRes (rankOrder set to
-// the identity) and writes its table with writeBoardIdTable, printing the board's console line
+// the identity) and writes its table with writeBoardIdTable (printedIds as printedIds(settings)
+// gives them), printing the board's console line
 // unless [Display] Silent is on.
 //
 // The recount is what reading the log again from the board's first counted message gives: every
@@ -19,4 +23,4 @@
 // needing a rescan is read from the log. Fails (ok false) when the log cannot be read; stops with
 // status 42 when no memory is left to copy a handle or a board name.
 StageOutcome rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report, const Settings& settings,
-                         TallyTables& tables, Console& console);
+                         TallyTables& tables, const std::vector<std::string>& printedIds, Console& console);

@@ -3,32 +3,42 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 constexpr std::size_t PERCENT_WIDTH = 6;
 constexpr int PERCENT_DECIMALS = 2;
 
-void appendPadded(std::string& out, const char* begin, const char* end, std::size_t width) {
+char* putPadded(char* at, const char* begin, const char* end, std::size_t width) {
   const auto length = static_cast<std::size_t>(end - begin);
-  if (length < width) out.append(width - length, ' ');
-  out.append(begin, length);
+  if (length < width) {
+    std::memset(at, ' ', width - length);
+    at += width - length;
+  }
+  std::memcpy(at, begin, length);
+  return at + length;
 }
 
 }  // namespace
 
-void appendLeftAligned(std::string& out, std::string_view text, std::size_t width) {
-  out.append(text);
-  if (text.size() < width) out.append(width - text.size(), ' ');
+char* putLeftAligned(char* at, std::string_view text, std::size_t width) {
+  std::memcpy(at, text.data(), text.size());
+  at += text.size();
+  if (text.size() < width) {
+    std::memset(at, ' ', width - text.size());
+    at += width - text.size();
+  }
+  return at;
 }
 
-void appendRightAligned(std::string& out, std::int64_t value, std::size_t width) {
-  char digits[24];
+char* putRightAligned(char* at, std::int64_t value, std::size_t width) {
+  char digits[NUMBER_ROOM];
   const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
-  appendPadded(out, digits, result.ptr, width);
+  return putPadded(at, digits, result.ptr, width);
 }
 
-void appendPercent(std::string& out, double value) {
+char* putPercent(char* at, double value) {
   // Nearly always the share is rounded from its hundredths as computed: they lie within 1e-8 of
   // the exact value's (for values below 1e6), so unless they lie next to a half, both round to
   // the same whole number. Next to a half, the exact conversion decides.
@@ -41,12 +51,10 @@ void appendPercent(std::string& out, double value) {
     *end++ = '.';
     *end++ = static_cast<char>('0' + whole % 100 / 10);
     *end++ = static_cast<char>('0' + whole % 10);
-    appendPadded(out, digits, end, PERCENT_WIDTH);
-    return;
+    return putPadded(at, digits, end, PERCENT_WIDTH);
   }
-  // Enough for any double in fixed notation with two decimals.
-  char digits[320];
+  char digits[PERCENT_ROOM];
   const std::to_chars_result result =
       std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, PERCENT_DECIMALS);
-  appendPadded(out, digits, result.ptr, PERCENT_WIDTH);
+  return putPadded(at, digits, result.ptr, PERCENT_WIDTH);
 }

@@ -36,7 +36,7 @@ struct BoardFixture {
     ReportFile report;
     EXPECT_TRUE(reportCreate(report, dir / "r"));
     CapturedConsole captured;
-    writeBoardIdTable(4, report, settings, tables, captured.console());
+    writeBoardIdTable(4, report, settings, tables, printedIds(settings), captured.console());
     EXPECT_TRUE(reportClose(report));
     return {readFile(dir / "r"), captured.out()};
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boardreport/board_fixture.h"
+#include "boardreport/board_id_table.h"
 #include "boardreport/board_pass.h"
 #include "boardreport/board_rescan.h"
 #include "platform/dos_text_reader.h"
@@ -141,11 +142,12 @@ TEST(BoardRecountEquivalence, OnlyMarkedBoardsRecountDifferently) {
       ReportFile report;
       ASSERT_TRUE(reportCreate(report, dir / "MSG.RNK"));
       CapturedConsole console;
+      const std::vector<std::string> ids = printedIds(settings);
       for (int board = 0; board < MAX_BOARDS; ++board) {
         const auto b = static_cast<std::size_t>(board);
         if (settings.boardEnabled[b] == 0 || tables->boardPosts[b] == 0) continue;
         const std::int16_t maxIdNo = reading->maxIdNo;
-        ASSERT_TRUE(rescanBoard(board, reader, report, settings, *reading, console.console()).ok);
+        ASSERT_TRUE(rescanBoard(board, reader, report, settings, *reading, ids, console.console()).ok);
         bool same = reading->totalPosts == tables->boardPosts[b] && reading->totalRes == tables->boardRes[b] &&
                     reading->maxIdNo == maxIdNo;
         for (std::size_t id = 0; id < MAX_IDS; ++id) {

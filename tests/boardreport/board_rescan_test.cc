@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "boardreport/board_fixture.h"
+#include "boardreport/board_id_table.h"
 #include "boardreport/board_pass.h"
 #include "platform/cp932.h"
 #include "report/report_fixture.h"
@@ -175,7 +176,8 @@ TEST(RescanBoard, ReadsNoFurtherThanTheBoardsLastCountedMessage) {
   DirectRescan rescan(counted + rest);
   DosTextReader reader;
   ASSERT_TRUE(dosOpen(reader, rescan.dir / "MSG.LOG"));
-  StageOutcome outcome = rescanBoard(2, reader, rescan.report, rescan.settings, *rescan.tables, rescan.console.console());
+  StageOutcome outcome = rescanBoard(2, reader, rescan.report, rescan.settings, *rescan.tables,
+                                     printedIds(rescan.settings), rescan.console.console());
   EXPECT_TRUE(outcome.ok);
   // Up to the subject line of the fourth message; its body line is not read.
   EXPECT_EQ(dosTell(reader), counted.size() - std::string("body\r\n").size());
@@ -190,7 +192,8 @@ TEST(RescanBoard, LogEndingEarlyGivesTheTableOfWhatWasCounted) {
   writeFile(rescan.dir / "SHORT.LOG", first);
   DosTextReader reader;
   ASSERT_TRUE(dosOpen(reader, rescan.dir / "SHORT.LOG"));
-  StageOutcome outcome = rescanBoard(2, reader, rescan.report, rescan.settings, *rescan.tables, rescan.console.console());
+  StageOutcome outcome = rescanBoard(2, reader, rescan.report, rescan.settings, *rescan.tables,
+                                     printedIds(rescan.settings), rescan.console.console());
   dosClose(reader);
   EXPECT_TRUE(outcome.ok);
   EXPECT_EQ(rescan.reportBytes(), crlf("\n<03> b\n\n"

@@ -20,9 +20,8 @@ std::string printed(const char* format, double value) {
 }
 
 std::string percent(double value) {
-  std::string out;
-  appendPercent(out, value);
-  return out;
+  char out[PERCENT_ROOM];
+  return std::string(out, putPercent(out, value));
 }
 
 TEST(RowFields, PercentAsPrintfRoundsEveryShareOfACount) {
@@ -50,18 +49,16 @@ TEST(RowFields, PercentNextToHalvesAndOutsideTheShares) {
 
 TEST(RowFields, IntegersAndTextsPaddedAsPrintfPadsThem) {
   for (std::int64_t value : {0LL, 7LL, 99999LL, 100000LL, 4294967295LL, -1LL, -12345LL}) {
-    std::string out;
-    appendRightAligned(out, value, 5);
+    char out[NUMBER_ROOM + 5];
     char text[32];
     std::snprintf(text, sizeof text, "%5lld", static_cast<long long>(value));
-    EXPECT_EQ(out, text) << value;
+    EXPECT_EQ(std::string(out, putRightAligned(out, value, 5)), text) << value;
   }
   for (const char* text : {"", "ABC", "ABC00001", "ABCDEFGHIJ", "たろう"_sj}) {
-    std::string out;
-    appendLeftAligned(out, text, 8);
+    char out[32];
     char expected[32];
     std::snprintf(expected, sizeof expected, "%-8s", text);
-    EXPECT_EQ(out, expected) << text;
+    EXPECT_EQ(std::string(out, putLeftAligned(out, text, 8)), expected) << text;
   }
 }
 
