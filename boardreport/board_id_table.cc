@@ -18,8 +18,8 @@ const char* const rankHeader = "No.   ";
 const char* const rankSeparator = "----- ";
 const char* const rankBlank = "      ";
 
-// Room for a member's row apart from its ID and handle: the rank column, the separators, three
-// counts and three shares.
+// Room for a member's row apart from its ID and handle: the rank column, the padding of the ID
+// and the handle, three counts, three shares, and seven separators and the line end.
 constexpr std::size_t ROW_ROOM = 6 + NUMBER_ROOM + 8 + 14 + 3 * NUMBER_ROOM + 3 * PERCENT_ROOM + 8;
 
 // A member's row after the rank column, as "%-8s %-14s %5u %5u %5u %6.2lf %6.2lf %6.2lf\n" writes it.
@@ -100,7 +100,8 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
     const std::string_view printedId = printedIds[id].c_str();
     const std::optional<std::string>& recorded = tables.idHandle[id];
     const std::string_view handle = recorded ? recorded->c_str() : "";
-    if (row.size() < printedId.size() + handle.size() + ROW_ROOM) row.resize(printedId.size() + handle.size() + ROW_ROOM);
+    const std::size_t room = printedId.size() + handle.size() + ROW_ROOM;
+    if (row.size() < room) row.resize(room);
     char* end = row.data();
     if (ranked) {
       end = putRightAligned(end, rank, 5);  // "%5d "
