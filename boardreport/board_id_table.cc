@@ -43,15 +43,8 @@ char* putMemberRow(char* at, std::string_view id, std::string_view handle, std::
 
 }  // namespace
 
-std::vector<std::string> printedIds(const Settings& settings) {
-  std::vector<std::string> ids;
-  ids.reserve(MAX_IDS);
-  for (int id = 0; id < MAX_IDS; ++id) ids.push_back(formatId(id, settings));
-  return ids;
-}
-
 void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, TallyTables& tables,
-                       const std::vector<std::string>& printedIds, Console& console) {
+                       PrintedIds& printedIds, Console& console) {
   if (tables.totalPosts == 0) return;
   sortByPosts(tables, settings, console);
 
@@ -96,8 +89,10 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
     } else {
       ++tiedRows;
     }
-    // Text fields end at their first NUL, as %s reads them.
-    const std::string_view printedId = printedIds[id].c_str();
+    // A printed ID is never empty. Text fields end at their first NUL, as %s reads them.
+    std::string& printed = printedIds.texts[static_cast<std::size_t>(id)];
+    if (printed.empty()) printed = formatId(id, settings);
+    const std::string_view printedId = printed.c_str();
     const std::optional<std::string>& recorded = tables.idHandle[id];
     const std::string_view handle = recorded ? recorded->c_str() : "";
     const std::size_t room = printedId.size() + handle.size() + ROW_ROOM;

@@ -9,12 +9,15 @@
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
 
-// The printed ID (formatId) of every ID number, made once for all the tables of a pass.
-std::vector<std::string> printedIds(const Settings& settings);
+// The printed IDs (formatId) of the members listed by the tables of a pass, by ID number: each
+// is made when its member is first listed, and empty until then.
+struct PrintedIds {
+  std::vector<std::string> texts = std::vector<std::string>(MAX_IDS);
+};
 
 // Writes the table of board index boardIndex from idPosts, idRes, totalPosts and totalRes as the
-// board's recount left them, with the IDs as printedIds gives them for settings; nothing at all
-// when the board has no post. Sorts rankOrder by posts when [ID] Sort (set from [Board] Sort for
-// this stage) is on.
+// board's recount left them; nothing at all when the board has no post. Sorts rankOrder by posts
+// when [ID] Sort (set from [Board] Sort for this stage) is on. printedIds holds the IDs printed so
+// far in the pass, with the same settings.
 void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, TallyTables& tables,
-                       const std::vector<std::string>& printedIds, Console& console);
+                       PrintedIds& printedIds, Console& console);

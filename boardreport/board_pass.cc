@@ -76,7 +76,7 @@ StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& 
   if (frame.opensArticle) beginArticle(report, settings.output.upBoard, settings.boardSubject);
   if (frame.heading) reportWrite(report, boardHeading);
 
-  const std::vector<std::string> ids = printedIds(settings);
+  PrintedIds ids;
   int boardsProcessed = 0;
   int legendsWritten = 0;
   // In board order: a board read from the log may raise maxIdNo and record names that later

@@ -84,7 +84,7 @@ void takeKeptCounts(int boardIndex, const Settings& settings, TallyTables& table
 }  // namespace
 
 StageOutcome rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report, const Settings& settings,
-                         TallyTables& tables, const std::vector<std::string>& printedIds, Console& console) {
+                         TallyTables& tables, PrintedIds& printedIds, Console& console) {
   const bool silent = settings.display.silent != 0;
   clearBoardCounts(tables);
   if (!silent) consolePrintf(console, ConsoleStream::Out, "ボード %2d 集計中."_con, boardIndex + 1);

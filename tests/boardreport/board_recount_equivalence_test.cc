@@ -142,7 +142,7 @@ TEST(BoardRecountEquivalence, OnlyMarkedBoardsRecountDifferently) {
       ReportFile report;
       ASSERT_TRUE(reportCreate(report, dir / "MSG.RNK"));
       CapturedConsole console;
-      const std::vector<std::string> ids = printedIds(settings);
+      PrintedIds ids;
       for (int board = 0; board < MAX_BOARDS; ++board) {
         const auto b = static_cast<std::size_t>(board);
         if (settings.boardEnabled[b] == 0 || tables->boardPosts[b] == 0) continue;

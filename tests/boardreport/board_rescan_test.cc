@@ -155,6 +155,7 @@ struct DirectRescan {
   std::unique_ptr<TallyTables> tables;
   CapturedConsole console;
   ReportFile report;
+  PrintedIds ids;
 
   // Scans log, then marks every board as needing its rescan.
   explicit DirectRescan(const std::string& log) {
@@ -176,8 +177,8 @@ TEST(RescanBoard, ReadsNoFurtherThanTheBoardsLastCountedMessage) {
   DirectRescan rescan(counted + rest);
   DosTextReader reader;
   ASSERT_TRUE(dosOpen(reader, rescan.dir / "MSG.LOG"));
-  StageOutcome outcome = rescanBoard(2, reader, rescan.report, rescan.settings, *rescan.tables,
-                                     printedIds(rescan.settings), rescan.console.console());
+  StageOutcome outcome = rescanBoard(2, reader, rescan.report, rescan.settings, *rescan.tables, rescan.ids,
+                                     rescan.console.console());
   EXPECT_TRUE(outcome.ok);
   // Up to the subject line of the fourth message; its body line is not read.
   EXPECT_EQ(dosTell(reader), counted.size() - std::string("body\r\n").size());
@@ -192,8 +193,8 @@ TEST(RescanBoard, LogEndingEarlyGivesTheTableOfWhatWasCounted) {
   writeFile(rescan.dir / "SHORT.LOG", first);
   DosTextReader reader;
   ASSERT_TRUE(dosOpen(reader, rescan.dir / "SHORT.LOG"));
-  StageOutcome outcome = rescanBoard(2, reader, rescan.report, rescan.settings, *rescan.tables,
-                                     printedIds(rescan.settings), rescan.console.console());
+  StageOutcome outcome = rescanBoard(2, reader, rescan.report, rescan.settings, *rescan.tables, rescan.ids,
+                                     rescan.console.console());
   dosClose(reader);
   EXPECT_TRUE(outcome.ok);
   EXPECT_EQ(rescan.reportBytes(), crlf("\n<03> b\n\n"
