@@ -1,6 +1,9 @@
 // The per-board ID table: heading, ranked or ID-ordered rows, the row limit, Total and All lines.
 #include "boardreport/board_id_table.h"
 
+#include <string_view>
+
+#include "boardreport/row_fields.h"
 #include "platform/cp932.h"
 #include "rank/rank_sorts.h"
 #include "report/percent_of.h"
@@ -15,10 +18,33 @@ const char* const rankHeader = "No.   ";
 const char* const rankSeparator = "----- ";
 const char* const rankBlank = "      ";
 
+// Room for a member's row apart from its ID and handle: the rank column, the padding of the ID
+// and the handle, three counts, three shares, and seven separators and the line end.
+constexpr std::size_t ROW_ROOM = 6 + NUMBER_ROOM + 8 + 14 + 3 * NUMBER_ROOM + 3 * PERCENT_ROOM + 8;
+
+// A member's row after the rank column, as "%-8s %-14s %5u %5u %5u %6.2lf %6.2lf %6.2lf\n" writes it.
+char* putMemberRow(char* at, std::string_view id, std::string_view handle, std::uint32_t posts,
+                   std::uint32_t newThreads, std::uint32_t replies, double postShare, double newShare,
+                   double resShare) {
+  at = putLeftAligned(at, id, 8);
+  *at++ = ' ';
+  at = putLeftAligned(at, handle, 14);
+  for (std::uint32_t count : {posts, newThreads, replies}) {
+    *at++ = ' ';
+    at = putRightAligned(at, count, 5);
+  }
+  for (double share : {postShare, newShare, resShare}) {
+    *at++ = ' ';
+    at = putPercent(at, share);
+  }
+  *at++ = '\n';
+  return at;
+}
+
 }  // namespace
 
 void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, TallyTables& tables,
-                       Console& console) {
+                       PrintedIds& printedIds, Console& console) {
   if (tables.totalPosts == 0) return;
   sortByPosts(tables, settings, console);
 
@@ -42,6 +68,8 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
   int listedRows = 0;
   int members = 0;
   std::uint64_t sumPosts = 0, sumNew = 0, sumRes = 0;
+  // The row being written; it only grows, so that writing a row never clears it first.
+  std::string row;
   for (int i = 0; i < MAX_IDS; ++i) {
     const int id = tables.rankOrder[i];
     const std::uint32_t posts = tables.idPosts[id];
@@ -61,11 +89,22 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
     } else {
       ++tiedRows;
     }
-    if (ranked) reportPrintf(report, "%5d ", rank);
-    const std::optional<std::string>& handle = tables.idHandle[id];
-    reportPrintf(report, "%-8s %-14s %5u %5u %5u %6.2lf %6.2lf %6.2lf\n", formatId(id, settings).c_str(),
-                 handle ? handle->c_str() : "", posts, posts - replies, replies, percentOf(posts, boardPosts),
-                 percentOf(posts - replies, boardNew), percentOf(replies, boardRes));
+    // A printed ID is never empty. Text fields end at their first NUL, as %s reads them.
+    std::string& printed = printedIds.texts[static_cast<std::size_t>(id)];
+    if (printed.empty()) printed = formatId(id, settings);
+    const std::string_view printedId = printed.c_str();
+    const std::optional<std::string>& recorded = tables.idHandle[id];
+    const std::string_view handle = recorded ? recorded->c_str() : "";
+    const std::size_t room = printedId.size() + handle.size() + ROW_ROOM;
+    if (row.size() < room) row.resize(room);
+    char* end = row.data();
+    if (ranked) {
+      end = putRightAligned(end, rank, 5);  // "%5d "
+      *end++ = ' ';
+    }
+    end = putMemberRow(end, printedId, handle, posts, posts - replies, replies, percentOf(posts, boardPosts),
+                       percentOf(posts - replies, boardNew), percentOf(replies, boardRes));
+    reportWrite(report, std::string_view(row.data(), static_cast<std::size_t>(end - row.data())));
     lastListedPosts = posts;
   }
   if (ranked) reportWrite(report, rankSeparator);

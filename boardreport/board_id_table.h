@@ -1,13 +1,23 @@
 // One board's ID table: its members' posts, new threads and replies with their shares of the board.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/console.h"
 #include "platform/report_file.h"
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
 
+// The printed IDs (formatId) of the members listed by the tables of a pass, by ID number: each
+// is made when its member is first listed, and empty until then.
+struct PrintedIds {
+  std::vector<std::string> texts = std::vector<std::string>(MAX_IDS);
+};
+
 // Writes the table of board index boardIndex from idPosts, idRes, totalPosts and totalRes as the
 // board's recount left them; nothing at all when the board has no post. Sorts rankOrder by posts
-// when [ID] Sort (set from [Board] Sort for this stage) is on.
+// when [ID] Sort (set from [Board] Sort for this stage) is on. printedIds holds the IDs printed so
+// far in the pass, with the same settings.
 void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, TallyTables& tables,
-                       Console& console);
+                       PrintedIds& printedIds, Console& console);

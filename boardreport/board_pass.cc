@@ -1,4 +1,101 @@
-// The board-by-board pass. Until it is built it writes nothing.
+// The loop over the boards and the framing of the board-by-board section.
 #include "boardreport/board_pass.h"
 
-StageOutcome boardByBoardPass(DosTextReader&, ReportFile&, Settings&, TallyTables&, Console&) { return {}; }
+#include "boardreport/board_id_table.h"
+#include "boardreport/board_rescan.h"
+#include "boardreport/board_subject.h"
+#include "platform/cp932.h"
+#include "report/articles.h"
+
+namespace {
+
+const char* const boardHeading = "\n\n＝ ボード別集計結果 ＝\n\n"_sj;
+
+const char* const boardIdLegend =
+    "\nPost ･･･ ボード別ＩＤ別書き込み数\n"
+    "New  ･･･ ボード別ＩＤ別新規書き込み数\n"
+    "Res  ･･･ ボード別ＩＤ別レスポンス数\n"
+    "Post/B ･･･ ボードの書込数に対する そのＩＤの書込数が占める割合 (％)\n"
+    "New/B  ･･･ ボードの新規数に対する そのＩＤの新規数が占める割合 (％)\n"
+    "Res/B  ･･･ ボードのレス数に対する そのＩＤのレス数が占める割合 (％)\n\n"_sj;
+
+// [Output_Split] Board: each per-board article is posted on the board it describes.
+constexpr std::int16_t POST_ON_OWN_BOARD = 2;
+
+// [Output_Split] Hanrei: the legend after every per-board table, or after the first one only.
+constexpr std::int16_t LEGEND_EVERY_ARTICLE = 0;
+constexpr std::int16_t LEGEND_FIRST_ARTICLE = 1;
+
+// What the section writes around its tables, from the framing mode and [Output] Type.
+struct SectionFrame {
+  bool opensArticle = false;     // before the first board: an article on [Output] UpBoard
+  bool heading = false;          // before the first board, after that article's begin
+  bool articlePerBoard = false;  // every table in an article of its own
+  bool legendAtEnd = false;      // the legend once, after the last board
+  bool closesArticle = false;    // the article end after that legend
+};
+
+SectionFrame sectionFrame(const Settings& settings) {
+  const bool upload = settings.output.type == OUTPUT_UPLOAD;
+  SectionFrame frame;
+  if (settings.outputSplit.split == 0) {
+    // The tables continue the article or the text that the main report left open.
+    frame.legendAtEnd = true;
+  } else if (settings.outputSplit.board == 0) {
+    frame.opensArticle = upload;
+    frame.heading = upload || settings.output.type == OUTPUT_TEXT;
+    frame.legendAtEnd = true;
+    frame.closesArticle = upload;
+  } else {
+    frame.articlePerBoard = upload;
+  }
+  return frame;
+}
+
+void endSectionArticle(ReportFile& report) {
+  reportWrite(report, "\n");
+  endArticle(report);
+}
+
+// "EW<board>\n<subject>\nY\n" for board number n, its number filled into the subject pattern.
+void beginBoardArticle(ReportFile& report, Settings& settings, int boardNumber) {
+  if (settings.outputSplit.board == POST_ON_OWN_BOARD) settings.output.upBoard = static_cast<std::int16_t>(boardNumber);
+  beginArticle(report, settings.output.upBoard, boardArticleSubject(settings.boardSubject, boardNumber));
+}
+
+bool legendInArticle(const Settings& settings, int legendsWritten) {
+  const std::int16_t hanrei = settings.outputSplit.hanrei;
+  return hanrei == LEGEND_EVERY_ARTICLE || (hanrei == LEGEND_FIRST_ARTICLE && legendsWritten == 0);
+}
+
+}  // namespace
+
+StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& settings, TallyTables& tables,
+                              Console& console) {
+  const SectionFrame frame = sectionFrame(settings);
+  if (frame.opensArticle) beginArticle(report, settings.output.upBoard, settings.boardSubject);
+  if (frame.heading) reportWrite(report, boardHeading);
+
+  PrintedIds ids;
+  int boardsProcessed = 0;
+  int legendsWritten = 0;
+  // In board order: a board read from the log may raise maxIdNo and record names that later
+  // boards' tables then see.
+  for (int board = 0; board < MAX_BOARDS; ++board) {
+    if (settings.boardEnabled[board] == 0 || tables.boardPosts[board] == 0) continue;
+    if (frame.articlePerBoard) beginBoardArticle(report, settings, board + 1);
+    ++boardsProcessed;
+    StageOutcome outcome = rescanBoard(board, log, report, settings, tables, ids, console);
+    if (!outcome.ok) return outcome;
+    if (frame.articlePerBoard) {
+      if (legendInArticle(settings, legendsWritten)) {
+        reportWrite(report, boardIdLegend);
+        ++legendsWritten;
+      }
+      endSectionArticle(report);
+    }
+  }
+  if (frame.legendAtEnd && boardsProcessed > 0) reportWrite(report, boardIdLegend);
+  if (frame.closesArticle) endSectionArticle(report);
+  return {};
+}

@@ -1,4 +1,4 @@
-// The board-by-board stage: one ID table per selected board with posts.
+// The board-by-board stage: one ID table per selected board with posts, framed into articles.
 #pragma once
 
 #include "platform/console.h"
@@ -8,6 +8,11 @@
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
 
-// Writes the per-board tables after the main report. May change [Output] UpBoard.
+// Writes the section after the main report: for every board in the board set that has counted
+// posts, in board order, its recount's table (rescanBoard), framed as [Output_Split] Split and
+// Board and [Output] Type say, with the legend as [Output_Split] Hanrei says. With one article per
+// board posted on its own board ([Output_Split] Board 2, upload), leaves [Output] UpBoard at the
+// last board's number. Fails (ok false) when the log cannot be read again; stops with status 42
+// when no memory is left to copy a handle or a board name.
 StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& settings, TallyTables& tables,
                               Console& console);

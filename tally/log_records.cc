@@ -48,9 +48,13 @@ RecordVerdict readRecord(DosTextReader& log, const Piece& header, const RecordFi
   if (!timeIsSelected(record.time, filter)) return RecordVerdict::Skipped;
 
   record.isReply = false;
+  record.subjectIsHeader = false;
   if (dosReadPiece(log, line)) {
     record.linesRead = 2;
-    record.isReply = isReplySubject(parseSubjectLine(lineText(line, text)));
+    const std::string_view subject = parseSubjectLine(lineText(line, text));
+    record.isReply = isReplySubject(subject);
+    // A header line never reads as a subject line, so only a line without a subject is tested.
+    record.subjectIsHeader = subject.empty() && isHeaderLine(line);
   }
   return RecordVerdict::Selected;
 }

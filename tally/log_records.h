@@ -29,6 +29,9 @@ struct LogRecord {
   TimeFields time;
   // The subject begins with "Re:".
   bool isReply = false;
+  // The subject line is itself a header line: a reader that does not take it as this record's
+  // subject opens a record there.
+  bool subjectIsHeader = false;
   // Lines read after the header line: 0 (the log ended), 1 (the Time line) or 2 (and the subject).
   int linesRead = 0;
   // Index of the record's board in the tables: board number - 1.

@@ -27,13 +27,59 @@ void clearBoardTables(TallyTables& tables) {
   tables.boardFirstOffset.fill(0);
   tables.boardRes.fill(0);
   tables.boardPosts.fill(0);
+  BoardRecounts& recounts = tables.boardRecounts;
+  for (auto& board : recounts.ids) board.fill({});
+  recounts.unaddedCount = 0;
+  recounts.needsRescan.fill(0);
+  recounts.hazards = 0;
+  recounts.boardHazards.fill(0);
+  recounts.otherHazardsAtFirst.fill(0);
+}
+
+// A selected message whose subject line is a header line, guests' included: a rescan of another
+// board reads that line as a header.
+void noteHazard(const LogRecord& record, BoardRecounts& recounts) {
+  ++recounts.hazards;
+  ++recounts.boardHazards[static_cast<std::size_t>(record.boardIndex())];
+}
+
+// Where a kept message's ID number and board index stand in its BoardRecounts::unadded entry.
+constexpr int KEPT_ID_SHIFT = 1;
+constexpr int KEPT_BOARD_SHIFT = 12;
+static_assert(MAX_IDS <= 1 << (KEPT_BOARD_SHIFT - KEPT_ID_SHIFT));
+
+void addKeptMessages(BoardRecounts& recounts) {
+  for (std::size_t i = 0; i < recounts.unaddedCount; ++i) {
+    const std::uint32_t message = recounts.unadded[i];
+    const std::uint32_t id = (message >> KEPT_ID_SHIFT) & ((1u << (KEPT_BOARD_SHIFT - KEPT_ID_SHIFT)) - 1);
+    BoardIdCounts& counts = recounts.ids[message >> KEPT_BOARD_SHIFT][id];
+    ++counts.posts;
+    counts.res += message & 1;
+  }
+  recounts.unaddedCount = 0;
+}
+
+// Keeps the message for its board's rescan. A hazard of another board since the board's first
+// message lies inside the stretch that the rescan reads.
+void keepForRescan(const LogRecord& record, std::size_t board, std::size_t id, bool first, BoardRecounts& recounts) {
+  const std::uint64_t otherHazards = recounts.hazards - recounts.boardHazards[board];
+  if (first) {
+    recounts.otherHazardsAtFirst[board] = otherHazards;
+  } else if (otherHazards != recounts.otherHazardsAtFirst[board]) {
+    recounts.needsRescan[board] = 1;
+  }
+  recounts.unadded[recounts.unaddedCount++] =
+      static_cast<std::uint32_t>(board << KEPT_BOARD_SHIFT | id << KEPT_ID_SHIFT | (record.isReply ? 1 : 0));
+  if (recounts.unaddedCount == recounts.unadded.size()) addKeptMessages(recounts);
 }
 
 void countMessage(const LogRecord& record, int idNo, const Settings& settings, TallyTables& tables) {
   const auto board = static_cast<std::size_t>(record.boardIndex());
   const auto hour = static_cast<std::size_t>(record.time.time.hour);
   const auto id = static_cast<std::size_t>(idNo);
-  if (tables.boardPosts[board] == 0) tables.boardFirstOffset[board] = record.offset;
+  const bool first = tables.boardPosts[board] == 0;
+  if (first) tables.boardFirstOffset[board] = record.offset;
+  keepForRescan(record, board, id, first, tables.boardRecounts);
   ++tables.totalPosts;
   ++tables.boardPosts[board];
   ++tables.hourPosts[hour];
@@ -79,6 +125,7 @@ StageOutcome scanLog(DosTextReader& log, const Settings& settings, TallyTables& 
     RecordVerdict verdict = readRecord(log, piece, filter, record);
     tables.lineCount += static_cast<unsigned>(record.linesRead);
     if (verdict == RecordVerdict::Skipped) continue;
+    if (record.subjectIsHeader) noteHazard(record, tables.boardRecounts);
     int idNo = idNoFromId(record.header.idText.view(), settings, tables);
     if (idNo < 0) continue;
     countMessage(record, idNo, settings, tables);
@@ -92,6 +139,7 @@ StageOutcome scanLog(DosTextReader& log, const Settings& settings, TallyTables& 
       untilDot = dotInterval;
     }
   }
+  addKeptMessages(tables.boardRecounts);
   if (log.readError) return {.ok = false, .stop = std::nullopt};
 
   consolePrintf(console, ConsoleStream::Out, "終了。\n全 %lu 行, 最大ID番号 %s.\nAvailable memory %lu bytes.\n"_con,

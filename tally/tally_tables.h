@@ -12,6 +12,41 @@
 
 #include "tally/limits.h"
 
+// Posts and replies of one ID on one board.
+struct BoardIdCounts {
+  std::uint32_t posts = 0;
+  std::uint32_t res = 0;
+};
+// One board's counts, by ID number.
+using BoardIdRow = std::array<BoardIdCounts, MAX_IDS>;
+
+// What each board's rescan would count, kept by the scan as it counts, so that the board-by-board
+// stage need not read the log once per board.
+//
+// A rescan of board n reads the log as the scan did, except that it consumes the subject line only
+// of the messages of board n. It can see the log differently only through a subject line that the
+// scan consumed for a message of another board and that is itself a header line (a hazard): the
+// rescan opens a record there. So the kept counts of n are exactly the rescan's unless a hazard of
+// another board lies between n's first and last counted messages.
+struct BoardRecounts {
+  // Per board (row, at index number - 1) and ID number (column): MAX_BOARDS rows. On the heap,
+  // as the table is far larger than all the others together.
+  std::vector<BoardIdRow> ids = std::vector<BoardIdRow>(MAX_BOARDS);
+  // Counted messages not yet added to ids, each as its board index from bit 12 up, its ID number
+  // in bits 1 to 11 and bit 0 set for a reply. The scan adds them a block at a time, and all at
+  // its end: one by one, between the scan's other work, each scattered increment waited for its
+  // cache miss; in a block the misses overlap.
+  std::array<std::uint32_t, 4096> unadded{};
+  std::size_t unaddedCount = 0;
+  // The board's kept counts may differ from its rescan's: it must be read from the log.
+  std::array<std::uint8_t, MAX_BOARDS> needsRescan{};
+  // Hazards so far, in all and per board.
+  std::uint64_t hazards = 0;
+  std::array<std::uint64_t, MAX_BOARDS> boardHazards{};
+  // Hazards of the other boards when the board's first message was counted.
+  std::array<std::uint64_t, MAX_BOARDS> otherHazardsAtFirst{};
+};
+
 struct TallyTables {
   // Per ID number.
   std::array<std::uint32_t, MAX_IDS> idPosts{};  // counted messages of the ID
@@ -30,6 +65,9 @@ struct TallyTables {
   std::array<std::optional<std::string>, MAX_BOARDS> boardName;
   // Raw log offset of the header line of the board's first counted message.
   std::array<std::uint64_t, MAX_BOARDS> boardFirstOffset{};
+
+  // Each board's counts per ID, for the board-by-board stage.
+  BoardRecounts boardRecounts;
 
   // Per hour of the day.
   std::array<std::uint32_t, MAX_HOURS> hourPosts{};

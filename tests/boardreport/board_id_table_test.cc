@@ -36,7 +36,8 @@ struct BoardFixture {
     ReportFile report;
     EXPECT_TRUE(reportCreate(report, dir / "r"));
     CapturedConsole captured;
-    writeBoardIdTable(4, report, settings, tables, captured.console());
+    PrintedIds ids;
+    writeBoardIdTable(4, report, settings, tables, ids, captured.console());
     EXPECT_TRUE(reportClose(report));
     return {readFile(dir / "r"), captured.out()};
   }

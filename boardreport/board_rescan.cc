@@ -1,0 +1,100 @@
+// A board's recount, from the counts kept by the scan or by reading the log again.
+#include "boardreport/board_rescan.h"
+
+#include <new>
+
+#include "boardreport/board_id_table.h"
+#include "tally/log_records.h"
+#include "tally/member_ids.h"
+
+namespace {
+
+const Stop OUT_OF_MEMORY{42, ConsoleStream::Err, &"\n\nメモリが足りません。"_con};
+
+void clearBoardCounts(TallyTables& tables) {
+  tables.idPosts.fill(0);
+  tables.idRes.fill(0);
+  tables.rankOrder = TallyTables::identityOrder();
+  tables.totalPosts = 0;
+  tables.totalRes = 0;
+}
+
+// A progress dot every this many counted messages; 0 for none.
+std::uint64_t dotInterval(const Settings& settings) {
+  if (settings.display.silent != 0 || settings.display.period <= 0) return 0;
+  return static_cast<std::uint64_t>(settings.display.period);
+}
+
+// Reads the board's messages from its first counted one until its count is reached, with the
+// scan's records and period test; only this board's messages are selected, whatever the board set.
+StageOutcome readBoardFromLog(int boardIndex, DosTextReader& log, const Settings& settings, TallyTables& tables,
+                              Console& console) {
+  const auto board = static_cast<std::size_t>(boardIndex);
+  RecordFilter filter{settings.periodStart, settings.periodEnd, {}};
+  filter.boards[board] = 1;
+  const std::uint64_t stopCount = tables.boardPosts[board];
+  const std::uint64_t dots = dotInterval(settings);
+  if (!dosSeek(log, tables.boardFirstOffset[board])) return {.ok = false, .stop = std::nullopt};
+  LogRecord record;
+  Piece piece;
+  while (tables.totalPosts < stopCount) {
+    skipNonHeaderLines(log);
+    if (!dosReadPiece(log, piece)) break;
+    if (!isHeaderLine(piece)) continue;
+    if (readRecord(log, piece, filter, record) == RecordVerdict::Skipped) continue;
+    const int idNo = idNoFromId(record.header.idText.view(), settings, tables);
+    if (idNo < 0) continue;
+    const auto id = static_cast<std::size_t>(idNo);
+    ++tables.totalPosts;
+    ++tables.idPosts[id];
+    if (record.isReply) {
+      ++tables.totalRes;
+      ++tables.idRes[id];
+    }
+    try {
+      if (!tables.idHandle[id]) tables.idHandle[id].emplace(record.header.handle.view());
+      if (!tables.boardName[board]) tables.boardName[board].emplace(record.time.boardName.view());
+    } catch (const std::bad_alloc&) {
+      return {.ok = false, .stop = OUT_OF_MEMORY};
+    }
+    if (dots > 0 && tables.totalPosts % dots == 0) consoleDot(console);
+  }
+  if (log.readError) return {.ok = false, .stop = std::nullopt};
+  return {};
+}
+
+// The counts that the scan kept for the board, which are what reading it from the log would give.
+// Reading it would raise no maxIdNo and record no name: the scan has mapped and named every one of
+// its messages already.
+void takeKeptCounts(int boardIndex, const Settings& settings, TallyTables& tables, Console& console) {
+  const auto board = static_cast<std::size_t>(boardIndex);
+  const auto& kept = tables.boardRecounts.ids[board];
+  for (std::size_t id = 0; id < kept.size(); ++id) {
+    tables.idPosts[id] = kept[id].posts;
+    tables.idRes[id] = kept[id].res;
+  }
+  tables.totalPosts = tables.boardPosts[board];
+  tables.totalRes = tables.boardRes[board];
+  const std::uint64_t dots = dotInterval(settings);
+  if (dots > 0) {
+    for (std::uint64_t i = tables.totalPosts / dots; i > 0; --i) consoleDot(console);
+  }
+}
+
+}  // namespace
+
+StageOutcome rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report, const Settings& settings,
+                         TallyTables& tables, PrintedIds& printedIds, Console& console) {
+  const bool silent = settings.display.silent != 0;
+  clearBoardCounts(tables);
+  if (!silent) consolePrintf(console, ConsoleStream::Out, "ボード %2d 集計中."_con, boardIndex + 1);
+  if (tables.boardRecounts.needsRescan[static_cast<std::size_t>(boardIndex)] != 0) {
+    StageOutcome read = readBoardFromLog(boardIndex, log, settings, tables, console);
+    if (!read.ok) return read;
+  } else {
+    takeKeptCounts(boardIndex, settings, tables, console);
+  }
+  if (!silent) consoleText(console, ConsoleStream::Out, "終了. "_con);
+  writeBoardIdTable(boardIndex, report, settings, tables, printedIds, console);
+  return {};
+}

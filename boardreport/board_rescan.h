@@ -1,0 +1,23 @@
+// One board's recount: its messages counted per ID again, then its ID table.
+#pragma once
+
+#include "boardreport/board_id_table.h"
+#include "platform/console.h"
+#include "platform/dos_text_reader.h"
+#include "platform/report_file.h"
+#include "platform/stop.h"
+#include "settings/settings.h"
+#include "tally/tally_tables.h"
+
+// Recounts board index boardIndex into idPosts, idRes, totalPosts and totalRes (rankOrder set to
+// the identity) and writes its table with writeBoardIdTable (which adds to printedIds), printing
+// the board's console line unless [Display] Silent is on.
+//
+// The recount is what reading the log again from the board's first counted message gives: every
+// message of the board inside the period, read as the scan reads records, until the board's count
+// is reached or the log ends; handles and board names are recorded where none is yet. A board
+// whose kept counts (tables.boardRecounts) are exactly that takes them; a board marked there as
+// needing a rescan is read from the log. Fails (ok false) when the log cannot be read; stops with
+// status 42 when no memory is left to copy a handle or a board name.
+StageOutcome rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report, const Settings& settings,
+                         TallyTables& tables, PrintedIds& printedIds, Console& console);

@@ -1,0 +1,24 @@
+// The fields of a per-board table row, formatted without printf.
+//
+// A busy host's per-board tables hold a hundred thousand rows and more, and printf, with its
+// floating-point conversions, was most of the board-by-board stage's time. Each function puts
+// exactly the bytes of the printf conversion named beside it at `at`, which must have room for
+// them, and returns the end of what it put.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The most that putRightAligned puts beyond its width, and that putPercent puts at all.
+inline constexpr std::size_t NUMBER_ROOM = 20;
+inline constexpr std::size_t PERCENT_ROOM = 320;
+
+// "%-<width>s": text left-aligned in width bytes, never cut.
+char* putLeftAligned(char* at, std::string_view text, std::size_t width);
+
+// "%<width>d" (or "%<width>u" for a value that fits 32 unsigned bits): right-aligned in width.
+char* putRightAligned(char* at, std::int64_t value, std::size_t width);
+
+// "%6.2lf": a percentage with two decimals, right-aligned in six bytes, rounded as printf rounds.
+char* putPercent(char* at, double value);

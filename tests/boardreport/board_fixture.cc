@@ -1,0 +1,74 @@
+// Log records, the scan and the board-by-board pass for the board-by-board tests.
+#include "boardreport/board_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include "boardreport/board_pass.h"
+#include "platform/dos_text_reader.h"
+#include "platform/report_file.h"
+#include "support/test_support.h"
+#include "tally/log_scanner.h"
+
+std::string headerLine(const std::string& id, const std::string& handle, int number) {
+  return "Message  #" + std::to_string(number) + " is from: " + id + " " + handle + "\r\n";
+}
+
+std::string timeLine(const std::string& stamp, int board, const std::string& boardName) {
+  return "Time: " + stamp + " Section " + std::to_string(board) + ": " + boardName + "\r\n";
+}
+
+std::string subjectLine(const std::string& subject) { return "Subj: " + subject + "\r\n"; }
+
+std::string message(const std::string& id, const std::string& handle, const std::string& stamp, int board,
+                    const std::string& boardName, const std::string& subject) {
+  return headerLine(id, handle) + timeLine(stamp, board, boardName) + subjectLine(subject) + "body\r\n";
+}
+
+namespace {
+
+void scanInto(DosTextReader& reader, const Settings& settings, TallyTables& tables) {
+  if (settings.idHour.calc != 0) tables.idHourPosts.assign(MAX_IDS, {});
+  CapturedConsole dropped;
+  StageOutcome scan = scanLog(reader, settings, tables, dropped.console());
+  EXPECT_TRUE(scan.ok);
+}
+
+}  // namespace
+
+std::unique_ptr<TallyTables> scanFile(const std::string& logPath, const Settings& settings) {
+  auto tables = std::make_unique<TallyTables>();
+  DosTextReader reader;
+  EXPECT_TRUE(dosOpen(reader, logPath));
+  scanInto(reader, settings, *tables);
+  dosClose(reader);
+  return tables;
+}
+
+PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool readEveryBoard) {
+  PassRun run;
+  run.tables = std::make_unique<TallyTables>();
+  auto passSettings = std::make_unique<Settings>(settings);
+  DosTextReader reader;
+  EXPECT_TRUE(dosOpen(reader, logPath));
+  scanInto(reader, *passSettings, *run.tables);
+  if (readEveryBoard) run.tables->boardRecounts.needsRescan.fill(1);
+
+  passSettings->id.sort = passSettings->board.sort;
+  TempDir dir;
+  ReportFile report;
+  EXPECT_TRUE(reportCreate(report, dir / "MSG.RNK"));
+  CapturedConsole console;
+  run.outcome = boardByBoardPass(reader, report, *passSettings, *run.tables, console.console());
+  EXPECT_TRUE(reportClose(report));
+  dosClose(reader);
+  run.report = readFile(dir / "MSG.RNK");
+  run.console = console.out() + console.err();
+  run.upBoard = passSettings->output.upBoard;
+  return run;
+}
+
+PassRun scanTextAndPass(const std::string& log, const Settings& settings, bool readEveryBoard) {
+  TempDir dir;
+  writeFile(dir / "MSG.LOG", log);
+  return scanAndPass(dir / "MSG.LOG", settings, readEveryBoard);
+}

@@ -1,0 +1,175 @@
+// The counts kept by the scan against reading every board from the log again, on generated logs,
+// hostile ones included: the section and its console lines must come out the same byte for byte.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boardreport/board_fixture.h"
+#include "boardreport/board_id_table.h"
+#include "boardreport/board_pass.h"
+#include "boardreport/board_rescan.h"
+#include "platform/dos_text_reader.h"
+#include "platform/report_file.h"
+#include "rank/rank_sorts.h"
+#include "report/main_report.h"
+#include "support/test_support.h"
+#include "tally/log_scanner.h"
+
+namespace {
+
+struct LogKind {
+  const char* name;
+  std::vector<std::string> options;
+  // The logs hold subject lines that are header lines, so some boards must be read from the log.
+  bool headerSubjects;
+};
+
+const LogKind KINDS[] = {
+    {"plain", {}, false},
+    {"quoted headers in bodies, long lines", {"--header-bodies", "10", "--long-lines", "3"}, false},
+    {"header subjects", {"--header-subjects", "5"}, true},
+    // Few enough that some boards keep their counts beside boards read from the log.
+    {"rare header subjects, many guests", {"--header-subjects", "0.2", "--guests", "20"}, true},
+    {"rare header subjects, no body lines", {"--header-subjects", "0.3", "--body", "0"}, true},
+    {"header subjects, no body lines", {"--header-subjects", "8", "--body", "0"}, true},
+    {"broken records",
+     {"--header-subjects", "6", "--no-time", "4", "--no-subject", "4", "--bad-time", "4", "--guests", "10", "--body", "1"},
+     true},
+    {"everything hostile",
+     {"--header-subjects", "5", "--header-bodies", "5", "--no-time", "3", "--no-subject", "3", "--bad-time", "3",
+      "--long-lines", "2", "--long-fields", "5"},
+     true},
+};
+constexpr int SEEDS = 8;
+
+std::string makeLog(const TempDir& dir, const LogKind& kind, int seed) {
+  const std::string path = dir / "MSG.LOG";
+  std::vector<std::string> args = {TLZ_MAKE_LOG, "--messages", "1500", "--boards", "12", "--ids", "60",
+                                   "--seed",     std::to_string(seed), "--output", path};
+  args.insert(args.end(), kind.options.begin(), kind.options.end());
+  ProgramRun run = runProgram(TLZ_MAKE_LOG, args, dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  return path;
+}
+
+// The settings vary with the seed: period, board set, sorting, ranks, row limit, dots, framing.
+Settings settingsFor(int seed) {
+  Settings settings;
+  settings.env.idNam = "ZRV";
+  settings.env.id000 = 5;
+  if (seed % 2 == 1) {
+    settings.periodStart = {1996, 4, 3, 0, 0, 0};
+    settings.periodEnd = {1996, 4, 27, 12, 0, 0};
+  }
+  settings.boardEnabled[static_cast<std::size_t>(seed % 5 + 1)] = 0;
+  settings.boardEnabled[10] = 0;
+  settings.env.pass42 = static_cast<std::int16_t>(seed % 4 != 1);
+  settings.idHour.calc = static_cast<std::int16_t>(seed % 2);
+  settings.id.newRank = settings.id.resRank = 5;
+  settings.display.silent = static_cast<std::int16_t>(seed == SEEDS);
+  settings.board.sort = static_cast<std::int16_t>(seed % 2);
+  settings.board.rank = static_cast<std::int16_t>(seed / 2 % 2);
+  settings.board.rankUpper = seed % 3 == 0 ? 4 : 32767;
+  settings.display.period = static_cast<std::int16_t>(seed % 4 == 0 ? 0 : 3 + seed);
+  settings.output.type = OUTPUT_UPLOAD;
+  settings.outputSplit.split = seed % 3 == 0 ? 0 : 1;
+  settings.outputSplit.board = seed % 3 == 2 ? 2 : 0;
+  settings.outputSplit.hanrei = 1;
+  settings.boardSubject = "board %d";
+  return settings;
+}
+
+// What a run writes up to the closing text, which follows from the settings alone.
+struct WholeRun {
+  std::string report;
+  std::string console;
+  std::int16_t upBoard = 0;
+};
+
+// The stages of a run from the scan to the board-by-board pass, on the log file at logPath.
+WholeRun runStages(const std::string& logPath, const Settings& profile, bool readEveryBoard) {
+  auto settings = std::make_unique<Settings>(profile);
+  auto tables = std::make_unique<TallyTables>();
+  if (settings->idHour.calc != 0) tables->idHourPosts.assign(MAX_IDS, {});
+  TempDir dir;
+  DosTextReader log;
+  EXPECT_TRUE(dosOpen(log, logPath));
+  ReportFile report;
+  EXPECT_TRUE(reportCreate(report, dir / "MSG.RNK"));
+  CapturedConsole console;
+  EXPECT_TRUE(scanLog(log, *settings, *tables, console.console()).ok);
+  if (readEveryBoard) tables->boardRecounts.needsRescan.fill(1);
+  sortByPosts(*tables, *settings, console.console());
+  EXPECT_TRUE(writeMainReport(report, *settings, *tables, console.console()));
+  settings->id.sort = settings->board.sort;
+  EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, console.console()).ok);
+  dosClose(log);
+  EXPECT_TRUE(reportClose(report));
+  return {readFile(dir / "MSG.RNK"), maskMemory(console.out() + console.err()), settings->output.upBoard};
+}
+
+TEST(BoardRecountEquivalence, ReportAndConsoleAreThoseOfReadingEveryBoard) {
+  for (const LogKind& kind : KINDS) {
+    for (int seed = 1; seed <= SEEDS; ++seed) {
+      TempDir dir;
+      const std::string log = makeLog(dir, kind, seed);
+      const Settings settings = settingsFor(seed);
+      WholeRun kept = runStages(log, settings, false);
+      WholeRun read = runStages(log, settings, true);
+      EXPECT_EQ(kept.report, read.report) << kind.name << ", seed " << seed;
+      EXPECT_EQ(kept.console, read.console) << kind.name << ", seed " << seed;
+      EXPECT_EQ(kept.upBoard, read.upBoard) << kind.name << ", seed " << seed;
+    }
+  }
+}
+
+TEST(BoardRecountEquivalence, OnlyMarkedBoardsRecountDifferently) {
+  for (const LogKind& kind : KINDS) {
+    int marked = 0;
+    int differing = 0;
+    for (int seed = 1; seed <= SEEDS; ++seed) {
+      TempDir dir;
+      const std::string log = makeLog(dir, kind, seed);
+      Settings settings = settingsFor(seed);
+      const auto tables = scanFile(log, settings);
+      // Every board read from the log, in board order, each checked against what the scan kept.
+      auto reading = std::make_unique<TallyTables>(*tables);
+      reading->boardRecounts.needsRescan.fill(1);
+      DosTextReader reader;
+      ASSERT_TRUE(dosOpen(reader, log));
+      ReportFile report;
+      ASSERT_TRUE(reportCreate(report, dir / "MSG.RNK"));
+      CapturedConsole console;
+      PrintedIds ids;
+      for (int board = 0; board < MAX_BOARDS; ++board) {
+        const auto b = static_cast<std::size_t>(board);
+        if (settings.boardEnabled[b] == 0 || tables->boardPosts[b] == 0) continue;
+        const std::int16_t maxIdNo = reading->maxIdNo;
+        ASSERT_TRUE(rescanBoard(board, reader, report, settings, *reading, ids, console.console()).ok);
+        bool same = reading->totalPosts == tables->boardPosts[b] && reading->totalRes == tables->boardRes[b] &&
+                    reading->maxIdNo == maxIdNo;
+        for (std::size_t id = 0; id < MAX_IDS; ++id) {
+          same = same && reading->idPosts[id] == tables->boardRecounts.ids[b][id].posts &&
+                 reading->idRes[id] == tables->boardRecounts.ids[b][id].res;
+        }
+        const bool isMarked = tables->boardRecounts.needsRescan[b] != 0;
+        EXPECT_TRUE(same || isMarked) << kind.name << ", seed " << seed << ", board " << board + 1;
+        marked += isMarked;
+        differing += !same;
+      }
+      dosClose(reader);
+      EXPECT_TRUE(reportClose(report));
+    }
+    if (kind.headerSubjects) {
+      // The logs do hold boards that reading gets wrong from the kept counts, and they are marked.
+      EXPECT_GT(differing, 0) << kind.name;
+    } else {
+      // Without header subjects every board takes its kept counts.
+      EXPECT_EQ(marked, 0) << kind.name;
+    }
+  }
+}
+
+}  // namespace

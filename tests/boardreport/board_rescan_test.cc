@@ -1,0 +1,223 @@
+// A board's recount: its console line, the counts kept by the scan against reading the log again,
+// and how far the log is read.
+#include "boardreport/board_rescan.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "boardreport/board_fixture.h"
+#include "boardreport/board_id_table.h"
+#include "boardreport/board_pass.h"
+#include "platform/cp932.h"
+#include "report/report_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+const char* const STAMP = "96/05/12 10:00:00";
+
+Settings abcSettings() {
+  Settings settings;
+  settings.env.idNam = "ABC";
+  return settings;
+}
+
+// posts messages on board, from ABC001..ABC005 in turn.
+std::string boardMessages(int board, int posts) {
+  std::string log;
+  for (int i = 0; i < posts; ++i) {
+    log += message("ABC00" + std::to_string(i % 5 + 1), "h", STAMP, board, "b", i % 2 == 0 ? "x" : "Re: x");
+  }
+  return log;
+}
+
+TEST(RescanBoard, ConsoleLine) {
+  const struct Case {
+    int board;
+    int posts;
+    std::int16_t period, silent, sort;
+    const char* console;
+  } cases[] = {
+      {7, 95, 40, 0, 1, "ボード  7 集計中...終了. ソート中...終了.\n"},
+      {7, 95, 40, 0, 0, "ボード  7 集計中...終了. \b\n"},
+      {7, 80, 40, 0, 0, "ボード  7 集計中...終了. \b\n"},
+      {7, 79, 40, 0, 0, "ボード  7 集計中..終了. \b\n"},
+      {7, 39, 40, 0, 0, "ボード  7 集計中.終了. \b\n"},
+      {12, 3, 1, 0, 0, "ボード 12 集計中....終了. \b\n"},
+      {12, 3, 0, 0, 0, "ボード 12 集計中.終了. \b\n"},
+      {12, 3, -1, 0, 1, "ボード 12 集計中.終了. ソート中...終了.\n"},
+      {99, 95, 40, 1, 1, ""},
+      {99, 95, 40, 1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    Settings settings = abcSettings();
+    settings.display.period = c.period;
+    settings.display.silent = c.silent;
+    settings.board.sort = c.sort;
+    const std::string log = boardMessages(c.board, c.posts);
+    for (bool readEveryBoard : {false, true}) {
+      PassRun run = scanTextAndPass(log, settings, readEveryBoard);
+      EXPECT_EQ(run.console, toCp932(c.console)) << c.board << " " << c.posts << " " << c.period;
+    }
+  }
+}
+
+// A message of the board, in the period, whose subject line is a quoted header and whose body
+// holds a Time line of readBoard and a subject: what a reader that opens a record at the quoted
+// header sees as one more message of readBoard, from ABC004.
+std::string quotingMessage(const std::string& id, int board, int readBoard, const std::string& quotedHandle) {
+  return headerLine(id, "q") + timeLine(STAMP, board, "b") + headerLine("ABC004", quotedHandle, 9) +
+         timeLine(STAMP, readBoard, "b") + subjectLine("Re: quoted");
+}
+
+std::string guestQuoting(int board, int readBoard) {
+  return headerLine("GUEST", "g") + timeLine(STAMP, board, "b") + headerLine("ABC004", "guest quote", 9) +
+         timeLine(STAMP, readBoard, "b") + subjectLine("quoted");
+}
+
+TEST(RescanBoard, KeptCountsStandUnlessAnotherBoardsHeaderSubjectLiesBetween) {
+  const std::string three = message("ABC001", "h", STAMP, 3, "b", "x");
+  const std::string outOfPeriod = headerLine("ABC002", "q") + timeLine("96/07/01 10:00:00", 5, "b") +
+                                  headerLine("ABC004", "q4", 9) + timeLine(STAMP, 3, "b") + subjectLine("s");
+  const std::string offBoard = headerLine("ABC002", "q") + timeLine(STAMP, 6, "b") + headerLine("ABC004", "q4", 9) +
+                               timeLine(STAMP, 3, "b") + subjectLine("s");
+  const std::string badTime = headerLine("ABC002", "q") + "Time: 96/05/12 10:00 Section 5: b\r\n" +
+                              headerLine("ABC004", "q4", 9) + timeLine(STAMP, 3, "b") + subjectLine("s");
+  const struct Case {
+    const char* name;
+    std::string log;
+    bool boardThreeRead;  // board 3 (index 2) must be read from the log
+  } cases[] = {
+      {"another board's header subject between", three + quotingMessage("ABC002", 5, 3, "q4") + three, true},
+      {"a guest's header subject between", three + guestQuoting(5, 3) + three, true},
+      {"the board's own header subject", three + quotingMessage("ABC002", 3, 3, "q4") + three, false},
+      {"before the first message", quotingMessage("ABC002", 5, 3, "q4") + three + three, false},
+      {"after the last message", three + three + quotingMessage("ABC002", 5, 3, "q4"), false},
+      {"a single message", quotingMessage("ABC002", 5, 3, "q4") + three + quotingMessage("ABC002", 5, 3, "q5"), false},
+      // The scan does not consume these subject lines: it opens a record at the header as the rescan does.
+      {"a message outside the period", three + outOfPeriod + three, false},
+      {"a message outside the board set", three + offBoard + three, false},
+      {"a message with a Time line that does not parse", three + badTime + three, false},
+  };
+  for (const Case& c : cases) {
+    Settings settings = abcSettings();
+    settings.periodEnd = {1996, 6, 30, 23, 59, 59};
+    settings.boardEnabled[5] = 0;
+    PassRun kept = scanTextAndPass(c.log, settings, false);
+    PassRun read = scanTextAndPass(c.log, settings, true);
+    EXPECT_EQ(kept.tables->boardRecounts.needsRescan[2] != 0, c.boardThreeRead) << c.name;
+    EXPECT_EQ(kept.tables->boardRecounts.needsRescan[4], 0) << c.name;
+    EXPECT_EQ(kept.report, read.report) << c.name;
+    EXPECT_EQ(kept.console, read.console) << c.name;
+  }
+}
+
+TEST(RescanBoard, AHeaderSubjectOfAnotherBoardIsReadAsAMessage) {
+  // Board 3's rescan opens a record at board 5's subject line and counts ABC004's reply, then has
+  // its two posts and stops: the second ABC001 message is never reached.
+  Settings settings = abcSettings();
+  settings.board.rank = 0;
+  const std::string log = message("ABC001", "たろう"_sj, STAMP, 3, "三番"_sj, "x") +
+                          quotingMessage("ABC002", 5, 3, "引用"_sj) + message("ABC001", "たろう"_sj, STAMP, 3, "三番"_sj, "y");
+  PassRun run = scanTextAndPass(log, settings, false);
+  EXPECT_EQ(run.report.substr(0, run.report.find(crlf("\n<05>"))),
+            crlf("\n<03> 三番\n\n"
+                 "ID       Handle         Post  New   Res   Post/B New/B  Res/B \n"
+                 "-------- -------------- ----- ----- ----- ------ ------ ------\n"
+                 "ABC001   たろう             1     1     0  50.00 100.00   0.00\n"
+                 "ABC004   引用               1     0     1  50.00   0.00 100.00\n"
+                 "-------- -------------- ----- ----- ----- ------ ------ ------\n"
+                 "All      計     2 名        2     1     1         50.00  50.00\n\n"_sj));
+  EXPECT_EQ(run.tables->maxIdNo, 4);
+}
+
+TEST(RescanBoard, BoardsReadFromTheLogSeeWhatEarlierOnesRecorded) {
+  // Board 3's rescan records ABC004's handle from the first quote; board 7's rescan, which also
+  // counts ABC004 through a quote, finds it recorded.
+  Settings settings = abcSettings();
+  settings.board.rank = 0;
+  const std::string log = message("ABC001", "h", STAMP, 3, "三"_sj, "a") + quotingMessage("ABC002", 5, 3, "最初"_sj) +
+                          message("ABC001", "h", STAMP, 3, "三"_sj, "c") + message("ABC001", "h", STAMP, 7, "七"_sj, "d") +
+                          quotingMessage("ABC002", 5, 7, "二番目"_sj) + message("ABC001", "h", STAMP, 7, "七"_sj, "f");
+  PassRun run = scanTextAndPass(log, settings, false);
+  EXPECT_NE(run.tables->boardRecounts.needsRescan[6], 0);
+  EXPECT_NE(run.report.find(crlf("\n<07> 七\n\n"_sj)), std::string::npos);
+  EXPECT_NE(run.report.find(crlf("ABC004   最初               1     0     1  50.00   0.00 100.00\n"_sj)),
+            std::string::npos);
+  EXPECT_EQ(run.report.find("二番目"_sj), std::string::npos);
+}
+
+struct DirectRescan {
+  TempDir dir;
+  Settings settings = abcSettings();
+  std::unique_ptr<TallyTables> tables;
+  CapturedConsole console;
+  ReportFile report;
+  PrintedIds ids;
+
+  // Scans log, then marks every board as needing its rescan.
+  explicit DirectRescan(const std::string& log) {
+    writeFile(dir / "MSG.LOG", log);
+    tables = scanFile(dir / "MSG.LOG", settings);
+    tables->boardRecounts.needsRescan.fill(1);
+    EXPECT_TRUE(reportCreate(report, dir / "MSG.RNK"));
+  }
+  std::string reportBytes() {
+    EXPECT_TRUE(reportClose(report));
+    return readFile(dir / "MSG.RNK");
+  }
+};
+
+TEST(RescanBoard, ReadsNoFurtherThanTheBoardsLastCountedMessage) {
+  const std::string counted = boardMessages(3, 4);
+  std::string rest;
+  for (int i = 0; i < 3000; ++i) rest += "本文の行です。\r\n"_sj;
+  DirectRescan rescan(counted + rest);
+  DosTextReader reader;
+  ASSERT_TRUE(dosOpen(reader, rescan.dir / "MSG.LOG"));
+  StageOutcome outcome = rescanBoard(2, reader, rescan.report, rescan.settings, *rescan.tables, rescan.ids,
+                                     rescan.console.console());
+  EXPECT_TRUE(outcome.ok);
+  // Up to the subject line of the fourth message; its body line is not read.
+  EXPECT_EQ(dosTell(reader), counted.size() - std::string("body\r\n").size());
+  dosClose(reader);
+  EXPECT_EQ(rescan.tables->totalPosts, 4u);
+}
+
+TEST(RescanBoard, LogEndingEarlyGivesTheTableOfWhatWasCounted) {
+  const std::string first = message("ABC001", "h", STAMP, 3, "b", "x");
+  DirectRescan rescan(first + message("ABC002", "h", STAMP, 3, "b", "Re: y"));
+  rescan.settings.board.rank = 0;
+  writeFile(rescan.dir / "SHORT.LOG", first);
+  DosTextReader reader;
+  ASSERT_TRUE(dosOpen(reader, rescan.dir / "SHORT.LOG"));
+  StageOutcome outcome = rescanBoard(2, reader, rescan.report, rescan.settings, *rescan.tables, rescan.ids,
+                                     rescan.console.console());
+  dosClose(reader);
+  EXPECT_TRUE(outcome.ok);
+  EXPECT_EQ(rescan.reportBytes(), crlf("\n<03> b\n\n"
+                                       "ID       Handle         Post  New   Res   Post/B New/B  Res/B \n"
+                                       "-------- -------------- ----- ----- ----- ------ ------ ------\n"
+                                       "ABC001   h                  1     1     0 100.00 100.00   0.00\n"
+                                       "-------- -------------- ----- ----- ----- ------ ------ ------\n"
+                                       "All      計     1 名        1     1     0        100.00   0.00\n\n"_sj));
+  EXPECT_EQ(rescan.console.out(), "ボード  3 集計中.終了. \b\n"_sj);
+}
+
+TEST(RescanBoard, ReadErrorFailsThePass) {
+  DirectRescan rescan(boardMessages(3, 2));
+  // A directory opens but cannot be read.
+  DosTextReader reader;
+  reader.fd = ::open(rescan.dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(reader.fd, 0);
+  reader.buffer.assign(4096, '\0');
+  StageOutcome outcome =
+      boardByBoardPass(reader, rescan.report, rescan.settings, *rescan.tables, rescan.console.console());
+  dosClose(reader);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(outcome.stop.has_value());
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// The row fields give exactly the bytes of the printf conversions they stand for.
+#include "boardreport/row_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "report/percent_of.h"
+
+namespace {
+
+std::string printed(const char* format, double value) {
+  char text[400];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string percent(double value) {
+  char out[PERCENT_ROOM];
+  return std::string(out, putPercent(out, value));
+}
+
+TEST(RowFields, PercentAsPrintfRoundsEveryShareOfACount) {
+  for (int total = 1; total <= 600; ++total) {
+    for (int count = 0; count <= total; ++count) {
+      const double share = percentOf(count, total);
+      ASSERT_EQ(percent(share), printed("%6.2lf", share)) << count << " of " << total;
+    }
+  }
+}
+
+TEST(RowFields, PercentNextToHalvesAndOutsideTheShares) {
+  std::vector<double> values = {0.0,    -0.0,   0.005,  0.015,  0.125,  0.375,  1.005, 2.675,  99.995,
+                                100.0,  1e-300, 999999.995, 1e6,   12345678.905, 1e300,
+                                -1.5,   std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::denorm_min()};
+  for (int hundredths = 0; hundredths <= 10000; ++hundredths) {
+    const double half = (hundredths + 0.5) / 100;
+    values.push_back(half);
+    values.push_back(std::nextafter(half, 0.0));
+    values.push_back(std::nextafter(half, 200.0));
+  }
+  for (double value : values) EXPECT_EQ(percent(value), printed("%6.2lf", value)) << value;
+}
+
+TEST(RowFields, IntegersAndTextsPaddedAsPrintfPadsThem) {
+  for (std::int64_t value : {0LL, 7LL, 99999LL, 100000LL, 4294967295LL, -1LL, -12345LL}) {
+    char out[NUMBER_ROOM + 5];
+    char text[32];
+    std::snprintf(text, sizeof text, "%5lld", static_cast<long long>(value));
+    EXPECT_EQ(std::string(out, putRightAligned(out, value, 5)), text) << value;
+  }
+  for (const char* text : {"", "ABC", "ABC00001", "ABCDEFGHIJ", "たろう"_sj}) {
+    char out[32];
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%-8s", text);
+    EXPECT_EQ(std::string(out, putLeftAligned(out, text, 8)), expected) << text;
+  }
+}
+
+}  // namespace
