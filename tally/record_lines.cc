@@ -6,15 +6,16 @@
 
 namespace {
 
-// White space as sscanf skips it in the C locale; bytes 0x80 and above never are.
-bool isScanSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// White space as sscanf skips it in the C locale (blank, and TAB LF VT FF CR, which are 9 to 13);
+// bytes 0x80 and above never are. Two comparisons instead of six: it is asked for every ID byte.
+bool isScanSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
 
 bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // The unread rest of a line's text, consumed by one directive of a pattern at a time. Every
-// directive returns false on a matching failure, after which the pattern reads nothing more.
-// Directives never read past a NUL byte: none of them matches one, and the two that take a run of
-// bytes stop there, so the text ends at its first NUL as C string functions see it.
+// directive returns false on a matching failure, after which the pattern reads nothing more. The
+// text holds no NUL byte: it was ended at its first one (inputOf), as C string functions see it,
+// so that no directive has to look for one byte by byte.
 struct PatternInput {
   const char* at;
   const char* end;
@@ -73,24 +74,24 @@ struct PatternInput {
   bool word(std::string_view& field) {
     skipSpace();
     const char* start = at;
-    while (at < end && *at != '\0' && !isScanSpace(*at)) ++at;
+    while (at < end && !isScanSpace(*at)) ++at;
     field = {start, static_cast<std::size_t>(at - start)};
     return !field.empty();
   }
 
-  // %[^\n]: one or more bytes up to the end of the text, which holds no LF. Only the first
-  // capacity + 1 bytes are looked at: they tell whether the field fits and where it is cut.
-  bool rest(std::string_view& field, std::size_t capacity) {
-    const std::size_t room = std::min(static_cast<std::size_t>(end - at), capacity + 1);
-    std::size_t length = 0;
-    while (length < room && at[length] != '\0') ++length;
-    field = {at, length};
+  // %[^\n]: one or more bytes up to the end of the text, which holds no LF.
+  bool rest(std::string_view& field) {
+    field = {at, static_cast<std::size_t>(end - at)};
     at = end;
     return !field.empty();
   }
 };
 
-PatternInput inputOf(std::string_view text) { return {text.data(), text.data() + text.size()}; }
+PatternInput inputOf(std::string_view text) {
+  const void* nul = std::memchr(text.data(), '\0', text.size());
+  const char* end = nul != nullptr ? static_cast<const char*>(nul) : text.data() + text.size();
+  return {text.data(), end};
+}
 
 // The host writes its Time lines as "Time: yy/mm/dd hh:mm:ss Section ", two digits to a number.
 // Read in that form, the stamp gives what the pattern gives, at fixed places; any other form is
@@ -153,16 +154,17 @@ bool parseHeaderLine(std::string_view text, HeaderFields& fields) {
   store(fields.idText, id);
   std::string_view handle;
   in.literal(" ");
-  if (!in.rest(handle, HANDLE_CAPACITY)) handle = {};
+  if (!in.rest(handle)) handle = {};
   store(fields.handle, handle);
   return true;
 }
 
 bool parseTimeLine(std::string_view text, TimeFields& fields) {
-  PatternInput in = inputOf(text);
+  const PatternInput line = inputOf(text);
+  PatternInput in = line;
   std::int32_t stamp[6], board;
   if (!hostTimeStamp(in, stamp)) {
-    in = inputOf(text);
+    in = line;
     if (!in.literal("Time: ") || !in.integer(stamp[0]) || !in.literal("/") || !in.integer(stamp[1]) ||
         !in.literal("/") || !in.integer(stamp[2]) || !in.literal(" ") || !in.integer(stamp[3]) || !in.literal(":") ||
         !in.integer(stamp[4]) || !in.literal(":") || !in.integer(stamp[5]) || !in.literal(" Section ")) {
@@ -173,7 +175,7 @@ bool parseTimeLine(std::string_view text, TimeFields& fields) {
   fields.time = {fullYear(stamp[0]), stamp[1], stamp[2], stamp[3], stamp[4], stamp[5]};
   fields.board = board;
   std::string_view name;
-  if (!in.literal(": ") || !in.rest(name, BOARD_NAME_CAPACITY)) name = {};
+  if (!in.literal(": ") || !in.rest(name)) name = {};
   store(fields.boardName, name);
   return true;
 }
@@ -181,7 +183,7 @@ bool parseTimeLine(std::string_view text, TimeFields& fields) {
 std::string_view parseSubjectLine(std::string_view text) {
   PatternInput in = inputOf(text);
   std::string_view field;
-  if (!in.literal("Subj: ") || !in.rest(field, SUBJECT_CAPACITY)) return {};
+  if (!in.literal("Subj: ") || !in.rest(field)) return {};
   return field.substr(0, cutLength(field, SUBJECT_CAPACITY));
 }
 
