@@ -1,10 +1,13 @@
-// DOS text-mode reading over a large buffer, with fgets(buf, 1024) pieces and raw positions.
+// DOS text-mode reading over mapped windows or a read buffer, with fgets(buf, 1024) pieces and raw
+// positions.
 #include "platform/dos_text_reader.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -15,38 +18,105 @@
 
 namespace {
 
-constexpr std::size_t BUFFER_SIZE = 256 * 1024;
 constexpr char CTRL_Z = 0x1A;
+// What one read() asks for when the file is read rather than mapped.
+constexpr std::size_t READ_SIZE = 256 * 1024;
+// The bytes looked through for a Ctrl-Z at a time. Small enough that they are still in the cache
+// when the scan goes over them right after.
+constexpr std::size_t CTRL_Z_STEP = 32 * 1024;
+// How far ahead of the bytes being passed over the next ones are asked from memory. The Ctrl-Z
+// search then finds them in the cache, and the wait for memory overlaps the work on the bytes
+// before them instead of following it.
+constexpr std::size_t PREFETCH_AHEAD = CTRL_Z_STEP;
 
-// Reads more of the file into the buffer after its unread bytes, which move to its front first.
-// Returns false when nothing more could be read.
-bool refill(DosTextReader& reader) {
-  if (reader.exhausted) return false;
-  std::size_t unread = reader.limit - reader.cursor;
-  if (reader.cursor > 0) {
-    std::memmove(reader.buffer.data(), reader.buffer.data() + reader.cursor, unread);
-    reader.bufferOffset += reader.cursor;
-    reader.cursor = 0;
-    reader.limit = unread;
+std::size_t pageSize() {
+  static const std::size_t size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return size;
+}
+
+void unmapWindow(DosTextReader& reader) {
+  if (reader.window != nullptr) ::munmap(reader.window, reader.windowLength);
+  reader.window = nullptr;
+  reader.windowLength = 0;
+}
+
+// Maps the window of the file that holds the next unread byte, from the start of its page. The
+// unread bytes are in it, and at least a window's length less a page after them: more than any
+// caller of refill leaves unread, so it always brings new bytes. False when mapping fails.
+bool mapNextWindow(DosTextReader& reader) {
+  const std::uint64_t position = reader.dataOffset + reader.cursor;
+  const std::uint64_t start = position - position % pageSize();
+  const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(reader.mapWindow, reader.mappableSize - start));
+  // MAP_POPULATE sets up the whole window in one call instead of one page fault after another.
+  void* window = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, reader.fd, static_cast<off_t>(start));
+  if (window == MAP_FAILED) return false;
+  const std::uint64_t searchedEnd = reader.dataOffset + reader.limit;
+  unmapWindow(reader);
+  reader.window = window;
+  reader.windowLength = length;
+  reader.data = static_cast<const char*>(window);
+  reader.dataOffset = start;
+  reader.cursor = static_cast<std::size_t>(position - start);
+  reader.limit = static_cast<std::size_t>(searchedEnd - start);
+  reader.available = length;
+  return true;
+}
+
+// Reads more of the file into the buffer after the unread bytes, which move to its front first
+// (out of the window, when they were mapped). False when nothing more could be read.
+bool readMore(DosTextReader& reader) {
+  const std::size_t unread = reader.available - reader.cursor;
+  if (reader.buffer.size() < unread + READ_SIZE) reader.buffer.resize(unread + READ_SIZE);
+  if (unread > 0) std::memmove(reader.buffer.data(), reader.data + reader.cursor, unread);
+  reader.dataOffset += reader.cursor;
+  reader.limit -= reader.cursor;
+  reader.cursor = 0;
+  reader.available = unread;
+  reader.data = reader.buffer.data();
+  unmapWindow(reader);
+  const std::uint64_t end = reader.dataOffset + unread;
+  if (reader.readOffset != end) {
+    if (::lseek(reader.fd, static_cast<off_t>(end), SEEK_SET) < 0) {
+      reader.readError = true;
+      return false;
+    }
+    reader.readOffset = end;
   }
   ssize_t got;
   do {
     got = ::read(reader.fd, reader.buffer.data() + unread, reader.buffer.size() - unread);
   } while (got < 0 && errno == EINTR);
   if (got <= 0) {
-    reader.exhausted = true;
     reader.readError = got < 0;
     return false;
   }
-  // A Ctrl-Z ends the text: nothing after it is ever read.
-  const void* ctrlZ = std::memchr(reader.buffer.data() + unread, CTRL_Z, static_cast<std::size_t>(got));
+  reader.readOffset += static_cast<std::uint64_t>(got);
+  reader.available += static_cast<std::size_t>(got);
+  return true;
+}
+
+// Makes more bytes usable after the unread ones: the next stretch of those at hand is looked
+// through for a Ctrl-Z, which ends the text; when all at hand have been, more are mapped or read.
+// Returns false when no more bytes became usable.
+bool refill(DosTextReader& reader) {
+  if (reader.exhausted) return false;
+  if (reader.limit == reader.available) {
+    const bool mappable = reader.dataOffset + reader.available < reader.mappableSize;
+    if (!(mappable && mapNextWindow(reader)) && !readMore(reader)) {
+      reader.exhausted = true;
+      return false;
+    }
+  }
+  const std::size_t end = std::min(reader.available, reader.limit + CTRL_Z_STEP);
+  const void* ctrlZ = std::memchr(reader.data + reader.limit, CTRL_Z, end - reader.limit);
+  const std::size_t searched = reader.limit;
   if (ctrlZ != nullptr) {
-    reader.limit = static_cast<const char*>(ctrlZ) - reader.buffer.data();
+    reader.limit = static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - reader.data);
     reader.exhausted = true;
   } else {
-    reader.limit = unread + static_cast<std::size_t>(got);
+    reader.limit = end;
   }
-  return reader.limit > unread;
+  return reader.limit > searched;
 }
 
 // The byte-by-byte form of a piece, for what cannot be handed out in place: CRs are dropped while
@@ -57,7 +127,7 @@ bool readPieceSlowly(DosTextReader& reader, Piece& piece) {
   bool sawLf = false;
   while (kept < PIECE_MAX) {
     if (reader.cursor == reader.limit && !refill(reader)) break;
-    char c = reader.buffer[reader.cursor++];
+    char c = reader.data[reader.cursor++];
     if (c == '\r') continue;
     if (c == '\n') {
       sawLf = true;
@@ -70,39 +140,68 @@ bool readPieceSlowly(DosTextReader& reader, Piece& piece) {
   piece.data = reader.scratch;
   piece.size = sawLf ? kept - 1 : kept;
   piece.endsWithLf = sawLf;
+  piece.plain = true;
   return true;
+}
+
+// Where a line ends within the n bytes at p: the index of its LF (n when there is none) and of its
+// first CR (n or more when there is none before the LF).
+struct LineEnd {
+  std::size_t lineFeed;
+  std::size_t firstCr;
+};
+
+// Lines are short: the LF and the CRs are looked for together, 16 bytes at a time, inline, which
+// is several times cheaper than two calls of memchr.
+LineEnd findLineEnd(const char* p, std::size_t n) {
+  std::size_t firstCr = n;
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const auto lineFeeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+    const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+    if (crs != 0 && firstCr == n) firstCr = i + static_cast<std::size_t>(std::countr_zero(crs));
+    if (lineFeeds != 0) return {i + static_cast<std::size_t>(std::countr_zero(lineFeeds)), firstCr};
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == '\n') return {i, firstCr};
+    if (p[i] == '\r' && firstCr == n) firstCr = i;
+  }
+  return {n, firstCr};
 }
 
 // The bytes looked at together when passing over lines.
 constexpr std::size_t BLOCK = 64;
 
 // Of the BLOCK bytes at p: bit i of lineFeeds is set when p[i] is an LF, bit i of candidates when
-// p[i] is first or a CR.
+// a line that starts at p[i] may begin with first: p[i] is first, or a CR that is not the last byte
+// of an empty line (a CR in the block's last byte is taken as one that may be).
 void blockMasks(const char* p, char first, std::uint64_t& lineFeeds, std::uint64_t& candidates) {
-  lineFeeds = candidates = 0;
+  std::uint64_t firsts = 0, crs = 0;
+  lineFeeds = 0;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i wanted = _mm_set1_epi8(first);
-  const auto part = [&](int index, std::uint64_t& lineFeedBits, std::uint64_t& candidateBits) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * index));
-    const __m128i isCandidate = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, wanted));
-    lineFeedBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
-    candidateBits = static_cast<unsigned>(_mm_movemask_epi8(isCandidate));
-  };
-  std::uint64_t l0, l1, l2, l3, c0, c1, c2, c3;
-  part(0, l0, c0);
-  part(1, l1, c1);
-  part(2, l2, c2);
-  part(3, l3, c3);
-  lineFeeds = l0 | l1 << 16 | l2 << 32 | l3 << 48;
-  candidates = c0 | c1 << 16 | c2 << 32 | c3 << 48;
+  for (int part = 0; part < 4; ++part) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+    const int shift = 16 * part;
+    lineFeeds |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))} << shift;
+    firsts |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))} << shift;
+    crs |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))} << shift;
+  }
 #else
   for (std::size_t i = 0; i < BLOCK; ++i) {
-    lineFeeds |= static_cast<std::uint64_t>(p[i] == '\n') << i;
-    candidates |= static_cast<std::uint64_t>(p[i] == first || p[i] == '\r') << i;
+    lineFeeds |= std::uint64_t{p[i] == '\n'} << i;
+    firsts |= std::uint64_t{p[i] == first} << i;
+    crs |= std::uint64_t{p[i] == '\r'} << i;
   }
 #endif
+  candidates = firsts | (crs & ~(lineFeeds >> 1));
 }
 
 // The set bits of a mask. The SWAR form, as the baseline x86-64 has no popcnt instruction and
@@ -117,7 +216,7 @@ int bitCount(std::uint64_t bits) {
 std::size_t distance(const char* from, const char* to) { return static_cast<std::size_t>(to - from); }
 
 // Whether the line that starts at p may begin with first once text mode has dropped its CRs. CRs
-// up to the end of the buffered bytes leave it open: the line is then taken as one that may.
+// up to the end of the usable bytes leave it open: the line is then taken as one that may.
 bool mayBeginWith(const char* p, const char* end, char first) {
   while (p < end && *p == '\r') ++p;
   return p == end || *p == first;
@@ -134,33 +233,37 @@ bool dosOpen(DosTextReader& reader, const std::string& path) {
     return false;
   }
   reader.fd = fd;
-  reader.buffer.assign(BUFFER_SIZE, '\0');
-  reader.bufferOffset = 0;
-  reader.cursor = reader.limit = 0;
+  reader.mappableSize = S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  reader.data = nullptr;
+  reader.dataOffset = reader.readOffset = 0;
+  reader.cursor = reader.limit = reader.available = 0;
   reader.exhausted = reader.readError = false;
   return true;
 }
 
 void dosClose(DosTextReader& reader) {
+  unmapWindow(reader);
   if (reader.fd >= 0) ::close(reader.fd);
   reader.fd = -1;
+  reader.data = nullptr;
+  reader.cursor = reader.limit = reader.available = 0;
   reader.buffer.clear();
   reader.buffer.shrink_to_fit();
 }
 
 bool dosReadPiece(DosTextReader& reader, Piece& piece) {
   for (;;) {
-    std::size_t unread = reader.limit - reader.cursor;
-    const char* start = reader.buffer.data() + reader.cursor;
+    const std::size_t unread = reader.limit - reader.cursor;
+    const char* start = reader.data + reader.cursor;
     // An LF within the first PIECE_MAX raw bytes ends a piece of at most PIECE_MAX kept bytes
     // whatever CRs it holds, so it can be handed out in place.
-    std::size_t window = unread < PIECE_MAX ? unread : PIECE_MAX;
-    const char* lf = static_cast<const char*>(std::memchr(start, '\n', window));
-    if (lf != nullptr) {
+    const LineEnd end = findLineEnd(start, std::min(unread, PIECE_MAX));
+    if (end.lineFeed < std::min(unread, PIECE_MAX)) {
       piece.data = start;
-      piece.size = static_cast<std::size_t>(lf - start);
+      piece.size = end.lineFeed;
       piece.endsWithLf = true;
-      piece.offset = reader.bufferOffset + reader.cursor;
+      piece.plain = end.firstCr + 1 >= end.lineFeed;
+      piece.offset = reader.dataOffset + reader.cursor;
       reader.cursor += piece.size + 1;
       return true;
     }
@@ -171,7 +274,8 @@ bool dosReadPiece(DosTextReader& reader, Piece& piece) {
       piece.data = start;
       piece.size = unread;
       piece.endsWithLf = false;
-      piece.offset = reader.bufferOffset + reader.cursor;
+      piece.plain = end.firstCr + 1 >= unread;
+      piece.offset = reader.dataOffset + reader.cursor;
       reader.cursor = reader.limit;
       for (std::size_t i = 0; i < unread; ++i) {
         if (start[i] != '\r') return true;
@@ -185,8 +289,9 @@ bool dosReadPiece(DosTextReader& reader, Piece& piece) {
 std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first) {
   std::uint64_t passed = 0;
   for (;;) {
-    const char* const base = reader.buffer.data();
+    const char* const base = reader.data;
     const char* const end = base + reader.limit;
+    const char* const atHandEnd = base + reader.available;
     // `line` starts the line being passed over, which cannot begin with first; the bytes from
     // there up to `scan` hold no LF.
     const char* line = base + reader.cursor;
@@ -199,6 +304,7 @@ std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first) {
         stopped = true;
       } else if (distance(scan, end) >= BLOCK) {
         // A whole block: its lines counted by their LFs, their starts tested all at once.
+        if (distance(scan, atHandEnd) > PREFETCH_AHEAD) __builtin_prefetch(scan + PREFETCH_AHEAD);
         std::uint64_t lineFeeds, candidates;
         blockMasks(scan, first, lineFeeds, candidates);
         if (lineFeeds == 0) {
@@ -225,7 +331,7 @@ std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first) {
         // A line that starts at the next block's first byte is not among this block's starts.
         stopped = line == scan && line < end && mayBeginWith(line, end, first);
       } else {
-        // The last bytes of the buffer: line by line.
+        // The last bytes usable: line by line.
         const char* lineFeed = static_cast<const char*>(std::memchr(scan, '\n', distance(scan, end)));
         if (lineFeed == nullptr) break;
         if (distance(line, lineFeed) >= PIECE_MAX) {
@@ -239,7 +345,7 @@ std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first) {
     }
     reader.cursor = distance(base, line);
     if (stopped) return passed;
-    // The buffer ends inside the line, or right before it: read on.
+    // The usable bytes end inside the line, or right before it: read on.
     if (!refill(reader)) return passed;
   }
 }
@@ -247,22 +353,26 @@ std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first) {
 int dosGetChar(DosTextReader& reader) {
   for (;;) {
     if (reader.cursor == reader.limit && !refill(reader)) return -1;
-    char c = reader.buffer[reader.cursor++];
+    char c = reader.data[reader.cursor++];
     if (c != '\r') return static_cast<unsigned char>(c);
   }
 }
 
-std::uint64_t dosTell(const DosTextReader& reader) { return reader.bufferOffset + reader.cursor; }
+std::uint64_t dosTell(const DosTextReader& reader) { return reader.dataOffset + reader.cursor; }
 
 bool dosSeek(DosTextReader& reader, std::uint64_t offset) {
-  // Within the buffer the bytes are already at hand; a Ctrl-Z found there still ends the text.
-  if (offset >= reader.bufferOffset && offset <= reader.bufferOffset + reader.limit) {
-    reader.cursor = static_cast<std::size_t>(offset - reader.bufferOffset);
+  // Within the usable bytes they are already at hand; a Ctrl-Z found there still ends the text.
+  if (offset >= reader.dataOffset && offset <= reader.dataOffset + reader.limit) {
+    reader.cursor = static_cast<std::size_t>(offset - reader.dataOffset);
     return true;
   }
-  if (::lseek(reader.fd, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
-  reader.bufferOffset = offset;
-  reader.cursor = reader.limit = 0;
+  // A file that is only read must be able to go there now; a mapped one maps it when it is read.
+  if (reader.mappableSize == 0) {
+    if (::lseek(reader.fd, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+    reader.readOffset = offset;
+  }
+  reader.dataOffset = offset;
+  reader.cursor = reader.limit = reader.available = 0;
   reader.exhausted = reader.readError = false;
   return true;
 }

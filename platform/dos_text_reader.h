@@ -1,7 +1,10 @@
 // Reads a file as a DOS text-mode stream: CR bytes dropped, Ctrl-Z ends the file, raw byte positions.
 //
-// This is the hot path of every run: the log is streamed through one large buffer and each piece is
-// handed out in place whenever it can be, so a line costs one memchr for its LF and no copy.
+// This is the hot path of every run. A regular file is not copied out of the page cache: it is
+// mapped a window of a few MiB at a time, each window unmapped when the next one is mapped, so that
+// memory stays small whatever the file's size. What cannot be mapped (a pipe, a file that grows
+// while it is read, a failed mapping) is read into a buffer instead. Either way pieces are handed
+// out in place whenever they can be, and lines that a scan does not want are passed over in bulk.
 #pragma once
 
 #include <cstddef>
@@ -12,17 +15,34 @@
 // The longest piece that one line read returns, its LF included, as fgets(buf, 1024) reads.
 inline constexpr std::size_t PIECE_MAX = 1023;
 
+// The bytes of a file mapped at a time (a multiple of the page size).
+inline constexpr std::size_t DOS_MAP_WINDOW = 4 * 1024 * 1024;
+
 struct DosTextReader {
   // Open file descriptor, or -1.
   int fd = -1;
-  // Raw bytes of the file from bufferOffset on; only [cursor, limit) is still unread.
-  std::vector<char> buffer;
-  // File offset of buffer[0].
-  std::uint64_t bufferOffset = 0;
-  // Next unread byte in buffer.
+  // The length of a mapped window; set before dosOpen to map smaller windows (at least two pages).
+  std::size_t mapWindow = DOS_MAP_WINDOW;
+  // The size of the file when it was opened, when it is a regular file whose bytes may be mapped;
+  // 0 when it is only read. Bytes beyond it (a file that grew) are read.
+  std::uint64_t mappableSize = 0;
+  // The bytes at hand, in the current window or in buffer; only [cursor, limit) is still unread.
+  const char* data = nullptr;
+  // File offset of data[0].
+  std::uint64_t dataOffset = 0;
+  // Next unread byte in data.
   std::size_t cursor = 0;
-  // End of the usable bytes in buffer: the end of what was read, or a Ctrl-Z.
+  // End of the usable bytes: the end of those looked through for a Ctrl-Z so far, or the Ctrl-Z.
   std::size_t limit = 0;
+  // End of the bytes at hand.
+  std::size_t available = 0;
+  // The mapped window, or nullptr, and its length.
+  void* window = nullptr;
+  std::size_t windowLength = 0;
+  // What read() fills when the file is read rather than mapped; allocated when first needed.
+  std::vector<char> buffer;
+  // File offset at which the next read() reads.
+  std::uint64_t readOffset = 0;
   // Nothing more will be read into the buffer: end of file, Ctrl-Z or a read error.
   bool exhausted = false;
   // A read failed; the stream ended there.
@@ -40,6 +60,9 @@ struct Piece {
   // The piece ended with its line's LF (false for the first part of an over-long line, or the
   // last line of a file without a final LF).
   bool endsWithLf = false;
+  // No CR among data but, perhaps, its last byte: the text is data with that CR taken off. False
+  // only tells that the text must be copied without its CRs.
+  bool plain = false;
   // Raw byte offset of the piece's first byte in the file.
   std::uint64_t offset = 0;
 };
@@ -49,14 +72,15 @@ struct Piece {
 bool dosOpen(DosTextReader& reader, const std::string& path);
 void dosClose(DosTextReader& reader);
 
-// Reads the next piece into piece; false at the end of the text (or after a read error).
+// Reads the next piece into piece; false at the end of the text (or after a read error). A piece
+// handed out in place stays valid until the next read, seek or close.
 bool dosReadPiece(DosTextReader& reader, Piece& piece);
 
 // Passes over the lines ahead that dosReadPiece would hand out in place, one piece each, and whose
-// text cannot begin with first: their first byte is neither first nor a CR (which text mode would
-// drop). Returns how many lines it passed. It stops before the first other line (one that may begin
-// with first, is longer than one piece, or is a last line without an LF) and at the end of the
-// text; dosReadPiece reads on from there. first is neither a CR nor an LF.
+// text cannot begin with first once text mode has dropped its CRs. Returns how many lines it
+// passed. It stops before the first other line (one that may begin with first, is longer than one
+// piece, or is a last line without an LF) and at the end of the text; dosReadPiece reads on from
+// there. first is neither a CR nor an LF.
 //
 // This is how a scan looks for rare lines: a few instructions a line instead of one piece each.
 std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first);

@@ -23,14 +23,9 @@ std::uint64_t skipNonHeaderLines(DosTextReader& log) { return dosSkipLinesNotSta
 
 std::string_view lineText(const Piece& piece, char* buffer) {
   // A line holds no CR but the one before its LF, nearly always: its text is then the piece itself.
-  std::string_view text;
-  const void* cr = std::memchr(piece.data, '\r', piece.size);
-  if (cr == nullptr || cr == piece.data + piece.size - 1) {
-    text = {piece.data, cr == nullptr ? piece.size : piece.size - 1};
-  } else {
-    text = {buffer, pieceText(piece, buffer)};
-  }
-  return text;
+  if (!piece.plain) return {buffer, pieceText(piece, buffer)};
+  const bool lastIsCr = piece.size > 0 && piece.data[piece.size - 1] == '\r';
+  return {piece.data, lastIsCr ? piece.size - 1 : piece.size};
 }
 
 RecordVerdict readRecord(DosTextReader& log, const Piece& header, const RecordFilter& filter, LogRecord& record) {
