@@ -27,12 +27,17 @@ constexpr std::size_t CTRL_Z_STEP = 32 * 1024;
 // How far ahead of the bytes being passed over the next ones are asked from memory. The Ctrl-Z
 // search then finds them in the cache, and the wait for memory overlaps the work on the bytes
 // before them instead of following it.
-constexpr std::size_t PREFETCH_AHEAD = CTRL_Z_STEP;
+constexpr std::size_t PREFETCH_AHEAD = 2 * CTRL_Z_STEP;
 
 std::size_t pageSize() {
   static const std::size_t size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   return size;
 }
+
+std::size_t distance(const char* from, const char* to) { return static_cast<std::size_t>(to - from); }
+
+// The index tells where bytes stand in data: when they move, it no longer holds.
+void invalidateIndex(DosTextReader& reader) { reader.index.base = reader.index.end = 0; }
 
 void unmapWindow(DosTextReader& reader) {
   if (reader.window != nullptr) ::munmap(reader.window, reader.windowLength);
@@ -52,6 +57,7 @@ bool mapNextWindow(DosTextReader& reader) {
   if (window == MAP_FAILED) return false;
   const std::uint64_t searchedEnd = reader.dataOffset + reader.limit;
   unmapWindow(reader);
+  invalidateIndex(reader);
   reader.window = window;
   reader.windowLength = length;
   reader.data = static_cast<const char*>(window);
@@ -74,6 +80,7 @@ bool readMore(DosTextReader& reader) {
   reader.available = unread;
   reader.data = reader.buffer.data();
   unmapWindow(reader);
+  invalidateIndex(reader);
   const std::uint64_t end = reader.dataOffset + unread;
   if (reader.readOffset != end) {
     if (::lseek(reader.fd, static_cast<off_t>(end), SEEK_SET) < 0) {
@@ -140,86 +147,173 @@ bool readPieceSlowly(DosTextReader& reader, Piece& piece) {
   piece.data = reader.scratch;
   piece.size = sawLf ? kept - 1 : kept;
   piece.endsWithLf = sawLf;
-  piece.plain = true;
+  piece.plain = false;
   return true;
 }
 
+// A CR, which text mode drops, or a NUL, which ends the text as C string functions see it: the
+// bytes that keep a piece from being its text as it stands.
+bool isSpecial(char c) { return c == '\r' || c == '\0'; }
+
 // Where a line ends within the n bytes at p: the index of its LF (n when there is none) and of its
-// first CR (n or more when there is none before the LF).
+// first CR or NUL (n or more when there is none before the LF).
 struct LineEnd {
   std::size_t lineFeed;
-  std::size_t firstCr;
+  std::size_t firstSpecial;
 };
 
-// Lines are short: the LF and the CRs are looked for together, 16 bytes at a time, inline, which
-// is several times cheaper than two calls of memchr.
+// Lines are short: the LF and the special bytes are looked for together, 16 bytes at a time,
+// inline, which is several times cheaper than calls of memchr.
 LineEnd findLineEnd(const char* p, std::size_t n) {
-  std::size_t firstCr = n;
+  std::size_t firstSpecial = n;
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i nul = _mm_setzero_si128();
   for (; i + 16 <= n; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const auto lineFeeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
-    const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
-    if (crs != 0 && firstCr == n) firstCr = i + static_cast<std::size_t>(std::countr_zero(crs));
-    if (lineFeeds != 0) return {i + static_cast<std::size_t>(std::countr_zero(lineFeeds)), firstCr};
+    const auto specials =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, nul))));
+    if (specials != 0 && firstSpecial == n) firstSpecial = i + static_cast<std::size_t>(std::countr_zero(specials));
+    if (lineFeeds != 0) return {i + static_cast<std::size_t>(std::countr_zero(lineFeeds)), firstSpecial};
   }
 #endif
   for (; i < n; ++i) {
-    if (p[i] == '\n') return {i, firstCr};
-    if (p[i] == '\r' && firstCr == n) firstCr = i;
+    if (p[i] == '\n') return {i, firstSpecial};
+    if (isSpecial(p[i]) && firstSpecial == n) firstSpecial = i;
   }
-  return {n, firstCr};
+  return {n, firstSpecial};
 }
 
-// The bytes looked at together when passing over lines.
-constexpr std::size_t BLOCK = 64;
+// The bit masks of one word of bytes: its LFs, its CRs and NULs, and its bytes equal to first.
+struct WordMasks {
+  std::uint64_t lineFeeds = 0;
+  std::uint64_t specials = 0;
+  std::uint64_t firsts = 0;
+};
 
-// Of the BLOCK bytes at p: bit i of lineFeeds is set when p[i] is an LF, bit i of candidates when
-// a line that starts at p[i] may begin with first: p[i] is first, or a CR that is not the last byte
-// of an empty line (a CR in the block's last byte is taken as one that may be).
-void blockMasks(const char* p, char first, std::uint64_t& lineFeeds, std::uint64_t& candidates) {
-  std::uint64_t firsts = 0, crs = 0;
-  lineFeeds = 0;
+WordMasks wordMasks(const char* p, char first) {
+  WordMasks masks;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i nul = _mm_setzero_si128();
   const __m128i wanted = _mm_set1_epi8(first);
-  for (int part = 0; part < 4; ++part) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-    const int shift = 16 * part;
-    lineFeeds |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))} << shift;
-    firsts |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))} << shift;
-    crs |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))} << shift;
-  }
+  const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+  const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+  const auto wordBits = [&](auto equal) {
+    const auto bits = [&](__m128i bytes) { return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(equal(bytes)))}; };
+    return bits(b0) | bits(b1) << 16 | bits(b2) << 32 | bits(b3) << 48;
+  };
+  masks.lineFeeds = wordBits([&](__m128i bytes) { return _mm_cmpeq_epi8(bytes, lf); });
+  masks.specials = wordBits([&](__m128i bytes) { return _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, nul)); });
+  masks.firsts = wordBits([&](__m128i bytes) { return _mm_cmpeq_epi8(bytes, wanted); });
 #else
-  for (std::size_t i = 0; i < BLOCK; ++i) {
-    lineFeeds |= std::uint64_t{p[i] == '\n'} << i;
-    firsts |= std::uint64_t{p[i] == first} << i;
-    crs |= std::uint64_t{p[i] == '\r'} << i;
+  for (std::size_t i = 0; i < DOS_INDEX_WORD; ++i) {
+    masks.lineFeeds |= std::uint64_t{p[i] == '\n'} << i;
+    masks.specials |= std::uint64_t{isSpecial(p[i])} << i;
+    masks.firsts |= std::uint64_t{p[i] == first} << i;
   }
 #endif
-  candidates = firsts | (crs & ~(lineFeeds >> 1));
+  return masks;
 }
 
-// The set bits of a mask. The SWAR form, as the baseline x86-64 has no popcnt instruction and
-// std::popcount would call a library routine in the innermost loop.
+// The masks of the n < DOS_INDEX_WORD bytes at p, byte by byte: the last bytes indexed, which a
+// whole word would read beyond.
+WordMasks partWordMasks(const char* p, std::size_t n, char first) {
+  WordMasks masks;
+  for (std::size_t i = 0; i < n; ++i) {
+    masks.lineFeeds |= std::uint64_t{p[i] == '\n'} << i;
+    masks.specials |= std::uint64_t{isSpecial(p[i])} << i;
+    masks.firsts |= std::uint64_t{p[i] == first} << i;
+  }
+  return masks;
+}
+
+void storeWord(DosLineIndex& index, std::size_t word, const WordMasks& masks) {
+  index.lineFeeds[word] = masks.lineFeeds;
+  index.specials[word] = masks.specials;
+  // A line that starts at a CR may begin with first once its CRs are dropped, unless the CR ends an
+  // empty line. A CR in the word's last byte is kept as one that may: the next byte is not known.
+  // (A NUL is taken as a CR here: it only brings a line that cannot begin with first to the slow
+  // test.)
+  index.candidates[word] = masks.firsts | (masks.specials & ~(masks.lineFeeds >> 1));
+}
+
+// Indexes the usable bytes from the cursor on, up to DOS_INDEX_WORDS words of them, for lines that
+// begin with first. Their Ctrl-Z search is brought forward first when they are fewer.
+void buildIndex(DosTextReader& reader, char first) {
+  constexpr std::size_t INDEX_BYTES = DOS_INDEX_WORDS * DOS_INDEX_WORD;
+  if (reader.limit - reader.cursor < INDEX_BYTES) refill(reader);
+  DosLineIndex& index = reader.index;
+  index.base = reader.cursor;
+  index.end = std::min(reader.limit, reader.cursor + INDEX_BYTES);
+  index.first = first;
+  const char* const bytes = reader.data + index.base;
+  const char* const atHandEnd = reader.data + reader.available;
+  const std::size_t length = index.end - index.base;
+  std::size_t word = 0;
+  for (; (word + 1) * DOS_INDEX_WORD <= length; ++word) {
+    const char* p = bytes + word * DOS_INDEX_WORD;
+    if (distance(p, atHandEnd) > PREFETCH_AHEAD) __builtin_prefetch(p + PREFETCH_AHEAD);
+    storeWord(index, word, wordMasks(p, first));
+  }
+  if (word * DOS_INDEX_WORD < length) {
+    storeWord(index, word, partWordMasks(bytes + word * DOS_INDEX_WORD, length - word * DOS_INDEX_WORD, first));
+    ++word;
+  }
+  index.lineFeeds[word] = index.specials[word] = index.candidates[word] = 0;
+}
+
+// The set bits of a mask. Without the popcnt instruction (not in the baseline x86-64) the SWAR
+// form, as std::popcount would call a library routine in the innermost loop.
 int bitCount(std::uint64_t bits) {
+#if defined(__POPCNT__)
+  return std::popcount(bits);
+#else
   bits = bits - ((bits >> 1) & 0x5555555555555555ull);
   bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
   bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
   return static_cast<int>((bits * 0x0101010101010101ull) >> 56);
+#endif
 }
-
-std::size_t distance(const char* from, const char* to) { return static_cast<std::size_t>(to - from); }
 
 // Whether the line that starts at p may begin with first once text mode has dropped its CRs. CRs
 // up to the end of the usable bytes leave it open: the line is then taken as one that may.
 bool mayBeginWith(const char* p, const char* end, char first) {
   while (p < end && *p == '\r') ++p;
   return p == end || *p == first;
+}
+
+// The piece at the cursor when the index holds its LF within the next word of bytes, as it does
+// for most lines after those the scan passed over: no loop over the bytes, and no branch that
+// depends on the line's length. False when the index cannot tell.
+bool readIndexedPiece(DosTextReader& reader, Piece& piece) {
+  const DosLineIndex& index = reader.index;
+  if (reader.cursor < index.base || reader.cursor >= index.end) return false;
+  const std::size_t word = (reader.cursor - index.base) / DOS_INDEX_WORD;
+  const auto bit = static_cast<int>((reader.cursor - index.base) % DOS_INDEX_WORD);
+  // The bits of the 64 bytes from the cursor on, from this word and the next.
+  std::uint64_t lineFeeds = index.lineFeeds[word] >> bit;
+  std::uint64_t specials = index.specials[word] >> bit;
+  if (bit != 0) {
+    lineFeeds |= index.lineFeeds[word + 1] << (64 - bit);
+    specials |= index.specials[word + 1] << (64 - bit);
+  }
+  if (lineFeeds == 0) return false;
+  const int size = std::countr_zero(lineFeeds);
+  const std::uint64_t innerSpecials = size > 1 ? specials & ((std::uint64_t{1} << (size - 1)) - 1) : 0;
+  piece.data = reader.data + reader.cursor;
+  piece.size = static_cast<std::size_t>(size);
+  piece.endsWithLf = true;
+  piece.plain = innerSpecials == 0;
+  piece.offset = reader.dataOffset + reader.cursor;
+  reader.cursor += piece.size + 1;
+  return true;
 }
 
 }  // namespace
@@ -238,6 +332,7 @@ bool dosOpen(DosTextReader& reader, const std::string& path) {
   reader.dataOffset = reader.readOffset = 0;
   reader.cursor = reader.limit = reader.available = 0;
   reader.exhausted = reader.readError = false;
+  invalidateIndex(reader);
   return true;
 }
 
@@ -247,11 +342,13 @@ void dosClose(DosTextReader& reader) {
   reader.fd = -1;
   reader.data = nullptr;
   reader.cursor = reader.limit = reader.available = 0;
+  invalidateIndex(reader);
   reader.buffer.clear();
   reader.buffer.shrink_to_fit();
 }
 
 bool dosReadPiece(DosTextReader& reader, Piece& piece) {
+  if (readIndexedPiece(reader, piece)) return true;
   for (;;) {
     const std::size_t unread = reader.limit - reader.cursor;
     const char* start = reader.data + reader.cursor;
@@ -262,7 +359,7 @@ bool dosReadPiece(DosTextReader& reader, Piece& piece) {
       piece.data = start;
       piece.size = end.lineFeed;
       piece.endsWithLf = true;
-      piece.plain = end.firstCr + 1 >= end.lineFeed;
+      piece.plain = end.firstSpecial + 1 >= end.lineFeed;
       piece.offset = reader.dataOffset + reader.cursor;
       reader.cursor += piece.size + 1;
       return true;
@@ -274,7 +371,7 @@ bool dosReadPiece(DosTextReader& reader, Piece& piece) {
       piece.data = start;
       piece.size = unread;
       piece.endsWithLf = false;
-      piece.plain = end.firstCr + 1 >= unread;
+      piece.plain = end.firstSpecial + 1 >= unread;
       piece.offset = reader.dataOffset + reader.cursor;
       reader.cursor = reader.limit;
       for (std::size_t i = 0; i < unread; ++i) {
@@ -289,64 +386,56 @@ bool dosReadPiece(DosTextReader& reader, Piece& piece) {
 std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first) {
   std::uint64_t passed = 0;
   for (;;) {
-    const char* const base = reader.data;
-    const char* const end = base + reader.limit;
-    const char* const atHandEnd = base + reader.available;
-    // `line` starts the line being passed over, which cannot begin with first; the bytes from
-    // there up to `scan` hold no LF.
-    const char* line = base + reader.cursor;
-    if (line < end && mayBeginWith(line, end, first)) return passed;
-    const char* scan = line;
-    bool stopped = false;
-    while (!stopped && line < end) {
-      // No LF within a piece's length: the line is not one piece in place.
-      if (distance(line, scan) >= PIECE_MAX) {
-        stopped = true;
-      } else if (distance(scan, end) >= BLOCK) {
-        // A whole block: its lines counted by their LFs, their starts tested all at once.
-        if (distance(scan, atHandEnd) > PREFETCH_AHEAD) __builtin_prefetch(scan + PREFETCH_AHEAD);
-        std::uint64_t lineFeeds, candidates;
-        blockMasks(scan, first, lineFeeds, candidates);
-        if (lineFeeds == 0) {
-          scan += BLOCK;
-          continue;
-        }
-        if (distance(line, scan + std::countr_zero(lineFeeds)) >= PIECE_MAX) {
-          stopped = true;
-          break;
-        }
-        for (std::uint64_t starts = (lineFeeds << 1) & candidates; starts != 0; starts &= starts - 1) {
-          const int start = std::countr_zero(starts);
-          if (mayBeginWith(scan + start, end, first)) {
-            passed += static_cast<std::uint64_t>(bitCount(lineFeeds & ((std::uint64_t{1} << start) - 1)));
-            line = scan + start;
-            stopped = true;
-            break;
-          }
-        }
-        if (stopped) break;
-        passed += static_cast<std::uint64_t>(bitCount(lineFeeds));
-        line = scan + BLOCK - std::countl_zero(lineFeeds);
-        scan += BLOCK;
-        // A line that starts at the next block's first byte is not among this block's starts.
-        stopped = line == scan && line < end && mayBeginWith(line, end, first);
-      } else {
-        // The last bytes usable: line by line.
-        const char* lineFeed = static_cast<const char*>(std::memchr(scan, '\n', distance(scan, end)));
-        if (lineFeed == nullptr) break;
-        if (distance(line, lineFeed) >= PIECE_MAX) {
-          stopped = true;
-          break;
-        }
-        ++passed;
-        line = scan = lineFeed + 1;
-        stopped = line < end && mayBeginWith(line, end, first);
-      }
+    DosLineIndex& index = reader.index;
+    if (reader.cursor < index.base || reader.cursor >= index.end || index.first != first) {
+      buildIndex(reader, first);
+      if (index.end == index.base) return passed;
     }
-    reader.cursor = distance(base, line);
-    if (stopped) return passed;
-    // The usable bytes end inside the line, or right before it: read on.
-    if (!refill(reader)) return passed;
+    const char* const data = reader.data;
+    const char* const end = data + reader.limit;
+    // `line` starts the line being passed over, which cannot begin with first; the bytes from
+    // there up to the word being looked at hold no LF. The line at the cursor is known only here.
+    std::size_t line = reader.cursor;
+    if (mayBeginWith(data + line, end, first)) return passed;
+    const std::size_t words = (index.end - index.base + DOS_INDEX_WORD - 1) / DOS_INDEX_WORD;
+    std::size_t word = (line - index.base) / DOS_INDEX_WORD;
+    // LFs before the cursor end lines already read.
+    std::uint64_t lineFeeds = index.lineFeeds[word] & (~std::uint64_t{0} << ((line - index.base) % DOS_INDEX_WORD));
+    std::uint64_t carry = 0;
+    for (;;) {
+      const std::size_t wordStart = index.base + word * DOS_INDEX_WORD;
+      // A line whose LF is not within a piece's length is not one piece in place.
+      const std::size_t lineFeedOrEnd =
+          lineFeeds != 0 ? wordStart + static_cast<std::size_t>(std::countr_zero(lineFeeds))
+                         : std::min(wordStart + DOS_INDEX_WORD, index.end);
+      if (lineFeedOrEnd - line >= PIECE_MAX) {
+        reader.cursor = line;
+        return passed;
+      }
+      // The lines that start in this word: after each of its LFs, and at its first byte after an
+      // LF that ended the word before. Only candidates are looked at, and nearly none is one.
+      for (std::uint64_t starts = ((lineFeeds << 1) | carry) & index.candidates[word]; starts != 0;
+           starts &= starts - 1) {
+        const int start = std::countr_zero(starts);
+        if (mayBeginWith(data + wordStart + static_cast<std::size_t>(start), end, first)) {
+          passed += static_cast<std::uint64_t>(bitCount(lineFeeds & ((std::uint64_t{1} << start) - 1)));
+          reader.cursor = wordStart + static_cast<std::size_t>(start);
+          return passed;
+        }
+      }
+      if (lineFeeds != 0) {
+        passed += static_cast<std::uint64_t>(bitCount(lineFeeds));
+        line = wordStart + DOS_INDEX_WORD - static_cast<std::size_t>(std::countl_zero(lineFeeds));
+      }
+      carry = lineFeeds >> 63;
+      if (++word == words) break;
+      lineFeeds = index.lineFeeds[word];
+    }
+    // The index ends inside the line, or right before it: index on from the line's start, once
+    // there are bytes beyond the index.
+    reader.cursor = line;
+    if (index.end == reader.limit && !refill(reader)) return passed;
+    invalidateIndex(reader);
   }
 }
 
@@ -374,6 +463,7 @@ bool dosSeek(DosTextReader& reader, std::uint64_t offset) {
   reader.dataOffset = offset;
   reader.cursor = reader.limit = reader.available = 0;
   reader.exhausted = reader.readError = false;
+  invalidateIndex(reader);
   return true;
 }
 

@@ -18,10 +18,30 @@ inline constexpr std::size_t PIECE_MAX = 1023;
 // The bytes of a file mapped at a time (a multiple of the page size).
 inline constexpr std::size_t DOS_MAP_WINDOW = 4 * 1024 * 1024;
 
+// The bytes of one 64-bit word of a line index, and the words of the index.
+inline constexpr std::size_t DOS_INDEX_WORD = 64;
+inline constexpr std::size_t DOS_INDEX_WORDS = 256;
+
+// Where the LFs, the CRs and NULs, and the possible starts of wanted lines stand among the bytes
+// ahead, one bit a byte: bit j of word k stands for the byte at base + 64 k + j. Built once for a
+// stretch of bytes, it lets lines be passed over and found with a few operations on whole words.
+struct DosLineIndex {
+  // The bytes indexed: [base, end) of the reader's data; empty when the index is not valid.
+  std::size_t base = 0;
+  std::size_t end = 0;
+  // The byte that a wanted line begins with.
+  char first = 0;
+  // Bits of LF bytes, of CR and NUL bytes, and of the bytes at which a line that starts there may
+  // begin with first (first itself, or a CR that may hide it). One word more than indexed, all zero.
+  std::uint64_t lineFeeds[DOS_INDEX_WORDS + 1];
+  std::uint64_t specials[DOS_INDEX_WORDS + 1];
+  std::uint64_t candidates[DOS_INDEX_WORDS + 1];
+};
+
 struct DosTextReader {
   // Open file descriptor, or -1.
   int fd = -1;
-  // The length of a mapped window; set before dosOpen to map smaller windows (at least two pages).
+  // The length of a mapped window; set before dosOpen to map smaller windows (at least 64 KiB).
   std::size_t mapWindow = DOS_MAP_WINDOW;
   // The size of the file when it was opened, when it is a regular file whose bytes may be mapped;
   // 0 when it is only read. Bytes beyond it (a file that grew) are read.
@@ -47,6 +67,8 @@ struct DosTextReader {
   bool exhausted = false;
   // A read failed; the stream ended there.
   bool readError = false;
+  // The line index of the bytes ahead, built by dosSkipLinesNotStartingWith.
+  DosLineIndex index;
   // Pieces that cannot be handed out in place (long lines, lines read across refills).
   char scratch[PIECE_MAX + 1];
 };
@@ -60,8 +82,9 @@ struct Piece {
   // The piece ended with its line's LF (false for the first part of an over-long line, or the
   // last line of a file without a final LF).
   bool endsWithLf = false;
-  // No CR among data but, perhaps, its last byte: the text is data with that CR taken off. False
-  // only tells that the text must be copied without its CRs.
+  // No CR and no NUL among data but, perhaps, its last byte: the text, as C string functions see
+  // it, is data without a last CR or NUL. False only tells that it must be copied without its CRs
+  // and ended at its first NUL.
   bool plain = false;
   // Raw byte offset of the piece's first byte in the file.
   std::uint64_t offset = 0;

@@ -44,9 +44,9 @@ bool isHeaderLine(const Piece& piece);
 // (see dosSkipLinesNotStartingWith); returns how many lines it passed.
 std::uint64_t skipNonHeaderLines(DosTextReader& log);
 
-// The text of a piece as fgets gives it, CR bytes dropped: in place when the piece holds no CR but
-// the one before its LF, else copied into buffer (PIECE_MAX + 1 bytes). The patterns end it at
-// its first NUL byte.
+// The text of a piece as the patterns see it: as fgets gives it, CR bytes dropped, and ended at its
+// first NUL byte, as C string functions see it. In place when the piece is plain (nearly always),
+// else copied into buffer (PIECE_MAX + 1 bytes).
 std::string_view lineText(const Piece& piece, char* buffer);
 
 // Reads the rest of the record that header opens (header is the piece just read from log, and

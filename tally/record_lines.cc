@@ -14,8 +14,7 @@ bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0
 
 // The unread rest of a line's text, consumed by one directive of a pattern at a time. Every
 // directive returns false on a matching failure, after which the pattern reads nothing more. The
-// text holds no NUL byte: it was ended at its first one (inputOf), as C string functions see it,
-// so that no directive has to look for one byte by byte.
+// text holds no NUL byte, so that no directive has to look for one byte by byte.
 struct PatternInput {
   const char* at;
   const char* end;
@@ -87,11 +86,7 @@ struct PatternInput {
   }
 };
 
-PatternInput inputOf(std::string_view text) {
-  const void* nul = std::memchr(text.data(), '\0', text.size());
-  const char* end = nul != nullptr ? static_cast<const char*>(nul) : text.data() + text.size();
-  return {text.data(), end};
-}
+PatternInput inputOf(std::string_view text) { return {text.data(), text.data() + text.size()}; }
 
 // The host writes its Time lines as "Time: yy/mm/dd hh:mm:ss Section ", two digits to a number.
 // Read in that form, the stamp gives what the pattern gives, at fixed places; any other form is
