@@ -187,11 +187,26 @@ LineEnd findLineEnd(const char* p, std::size_t n) {
   return {n, firstSpecial};
 }
 
-// The bit masks of one word of bytes: its LFs, its CRs and NULs, and its bytes equal to first.
+// The set bits of a mask. Without the popcnt instruction (not in the baseline x86-64) the SWAR
+// form, as std::popcount would call a library routine in the innermost loop.
+int bitCount(std::uint64_t bits) {
+#if defined(__POPCNT__)
+  return std::popcount(bits);
+#else
+  bits = bits - ((bits >> 1) & 0x5555555555555555ull);
+  bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((bits * 0x0101010101010101ull) >> 56);
+#endif
+}
+
+// The bit masks of one word of bytes: its LFs, its CRs and NULs, and its bytes equal to first; and
+// the number of its LFs.
 struct WordMasks {
   std::uint64_t lineFeeds = 0;
   std::uint64_t specials = 0;
   std::uint64_t firsts = 0;
+  int lineFeedCount = 0;
 };
 
 WordMasks wordMasks(const char* p, char first) {
@@ -205,19 +220,29 @@ WordMasks wordMasks(const char* p, char first) {
   const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
   const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
   const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
-  const auto wordBits = [&](auto equal) {
-    const auto bits = [&](__m128i bytes) { return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(equal(bytes)))}; };
-    return bits(b0) | bits(b1) << 16 | bits(b2) << 32 | bits(b3) << 48;
+  const auto bits = [](__m128i equal, int part) {
+    return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(equal))} << (16 * part);
   };
-  masks.lineFeeds = wordBits([&](__m128i bytes) { return _mm_cmpeq_epi8(bytes, lf); });
-  masks.specials = wordBits([&](__m128i bytes) { return _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, nul)); });
-  masks.firsts = wordBits([&](__m128i bytes) { return _mm_cmpeq_epi8(bytes, wanted); });
+  const __m128i lf0 = _mm_cmpeq_epi8(b0, lf), lf1 = _mm_cmpeq_epi8(b1, lf);
+  const __m128i lf2 = _mm_cmpeq_epi8(b2, lf), lf3 = _mm_cmpeq_epi8(b3, lf);
+  masks.lineFeeds = bits(lf0, 0) | bits(lf1, 1) | bits(lf2, 2) | bits(lf3, 3);
+  const auto special = [&](__m128i bytes) { return _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, nul)); };
+  masks.specials = bits(special(b0), 0) | bits(special(b1), 1) | bits(special(b2), 2) | bits(special(b3), 3);
+  masks.firsts = bits(_mm_cmpeq_epi8(b0, wanted), 0) | bits(_mm_cmpeq_epi8(b1, wanted), 1) |
+                 bits(_mm_cmpeq_epi8(b2, wanted), 2) | bits(_mm_cmpeq_epi8(b3, wanted), 3);
+  // The LFs counted where they were found: each equal byte is -1, and four of them sum to at most
+  // -4 a byte; the sum of the bytes' absolute values comes in two halves. Cheaper than counting
+  // the bits of the mask without a popcnt instruction.
+  const __m128i lineFeedsNegated = _mm_add_epi8(_mm_add_epi8(lf0, lf1), _mm_add_epi8(lf2, lf3));
+  const __m128i halves = _mm_sad_epu8(_mm_sub_epi8(nul, lineFeedsNegated), nul);
+  masks.lineFeedCount = _mm_cvtsi128_si32(halves) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(halves, halves));
 #else
   for (std::size_t i = 0; i < DOS_INDEX_WORD; ++i) {
     masks.lineFeeds |= std::uint64_t{p[i] == '\n'} << i;
     masks.specials |= std::uint64_t{isSpecial(p[i])} << i;
     masks.firsts |= std::uint64_t{p[i] == first} << i;
   }
+  masks.lineFeedCount = bitCount(masks.lineFeeds);
 #endif
   return masks;
 }
@@ -231,23 +256,16 @@ WordMasks partWordMasks(const char* p, std::size_t n, char first) {
     masks.specials |= std::uint64_t{isSpecial(p[i])} << i;
     masks.firsts |= std::uint64_t{p[i] == first} << i;
   }
+  masks.lineFeedCount = bitCount(masks.lineFeeds);
   return masks;
 }
 
-void storeWord(DosLineIndex& index, std::size_t word, const WordMasks& masks) {
-  index.lineFeeds[word] = masks.lineFeeds;
-  index.specials[word] = masks.specials;
-  // A line that starts at a CR may begin with first once its CRs are dropped, unless the CR ends an
-  // empty line. A CR in the word's last byte is kept as one that may: the next byte is not known.
-  // (A NUL is taken as a CR here: it only brings a line that cannot begin with first to the slow
-  // test.)
-  index.candidates[word] = masks.firsts | (masks.specials & ~(masks.lineFeeds >> 1));
-}
-
 // Indexes the usable bytes from the cursor on, up to DOS_INDEX_WORDS words of them, for lines that
-// begin with first. Their Ctrl-Z search is brought forward first when they are fewer.
+// begin with first. Their Ctrl-Z search is brought forward first when they are fewer. Everything
+// that passing over lines needs is worked out here, in one loop without a branch per line.
 void buildIndex(DosTextReader& reader, char first) {
   constexpr std::size_t INDEX_BYTES = DOS_INDEX_WORDS * DOS_INDEX_WORD;
+  constexpr int LONG_LINE_WORDS = 8;
   if (reader.limit - reader.cursor < INDEX_BYTES) refill(reader);
   DosLineIndex& index = reader.index;
   index.base = reader.cursor;
@@ -256,30 +274,39 @@ void buildIndex(DosTextReader& reader, char first) {
   const char* const bytes = reader.data + index.base;
   const char* const atHandEnd = reader.data + reader.available;
   const std::size_t length = index.end - index.base;
-  std::size_t word = 0;
-  for (; (word + 1) * DOS_INDEX_WORD <= length; ++word) {
+  const std::size_t words = (length + DOS_INDEX_WORD - 1) / DOS_INDEX_WORD;
+  std::uint64_t endsLine = 0;  // the last byte of the word before is an LF
+  std::uint32_t lineFeeds = 0;
+  int wordsWithoutLf = 0, mostWordsWithoutLf = 0;
+  for (std::size_t word = 0; word < words; ++word) {
     const char* p = bytes + word * DOS_INDEX_WORD;
+    const std::size_t n = std::min(DOS_INDEX_WORD, length - word * DOS_INDEX_WORD);
     if (distance(p, atHandEnd) > PREFETCH_AHEAD) __builtin_prefetch(p + PREFETCH_AHEAD);
-    storeWord(index, word, wordMasks(p, first));
+    const WordMasks masks = n == DOS_INDEX_WORD ? wordMasks(p, first) : partWordMasks(p, n, first);
+    // A line that starts at a CR may begin with first once its CRs are dropped, unless the CR
+    // ends an empty line; a CR in the word's last byte is kept as one that may (the byte after it
+    // is not looked at). A NUL is taken as a CR: it only brings a line to the exact test.
+    const std::uint64_t mayBeWanted = masks.firsts | (masks.specials & ~(masks.lineFeeds >> 1));
+    index.lineFeeds[word] = masks.lineFeeds;
+    index.specials[word] = masks.specials;
+    index.wantedStarts[word] = ((masks.lineFeeds << 1) | endsLine) & mayBeWanted;
+    index.lineFeedsBefore[word] = lineFeeds;
+    endsLine = masks.lineFeeds >> 63;
+    lineFeeds += static_cast<std::uint32_t>(masks.lineFeedCount);
+    wordsWithoutLf = masks.lineFeeds == 0 ? wordsWithoutLf + 1 : 0;
+    mostWordsWithoutLf = std::max(mostWordsWithoutLf, wordsWithoutLf);
   }
-  if (word * DOS_INDEX_WORD < length) {
-    storeWord(index, word, partWordMasks(bytes + word * DOS_INDEX_WORD, length - word * DOS_INDEX_WORD, first));
-    ++word;
-  }
-  index.lineFeeds[word] = index.specials[word] = index.candidates[word] = 0;
+  index.lineFeeds[words] = index.specials[words] = index.wantedStarts[words] = 0;
+  index.lineFeedsBefore[words] = lineFeeds;
+  index.mayHoldLongLines = mostWordsWithoutLf >= LONG_LINE_WORDS;
 }
 
-// The set bits of a mask. Without the popcnt instruction (not in the baseline x86-64) the SWAR
-// form, as std::popcount would call a library routine in the innermost loop.
-int bitCount(std::uint64_t bits) {
-#if defined(__POPCNT__)
-  return std::popcount(bits);
-#else
-  bits = bits - ((bits >> 1) & 0x5555555555555555ull);
-  bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
-  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-  return static_cast<int>((bits * 0x0101010101010101ull) >> 56);
-#endif
+// The LFs of the index before data index at (base <= at <= end).
+std::uint64_t lineFeedsBefore(const DosLineIndex& index, std::size_t at) {
+  const std::size_t word = (at - index.base) / DOS_INDEX_WORD;
+  const std::size_t bit = (at - index.base) % DOS_INDEX_WORD;
+  return index.lineFeedsBefore[word] +
+         static_cast<std::uint64_t>(bitCount(index.lineFeeds[word] & ((std::uint64_t{1} << bit) - 1)));
 }
 
 // Whether the line that starts at p may begin with first once text mode has dropped its CRs. CRs
@@ -393,46 +420,51 @@ std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first) {
     }
     const char* const data = reader.data;
     const char* const end = data + reader.limit;
-    // `line` starts the line being passed over, which cannot begin with first; the bytes from
-    // there up to the word being looked at hold no LF. The line at the cursor is known only here.
-    std::size_t line = reader.cursor;
-    if (mayBeginWith(data + line, end, first)) return passed;
+    const std::size_t from = reader.cursor;
+    // The index does not tell about the line at the cursor.
+    if (mayBeginWith(data + from, end, first)) return passed;
+    // The line being passed over starts at `line` and cannot begin with first; the bytes from there
+    // to the word being looked at hold no LF.
+    std::size_t line = from;
     const std::size_t words = (index.end - index.base + DOS_INDEX_WORD - 1) / DOS_INDEX_WORD;
-    std::size_t word = (line - index.base) / DOS_INDEX_WORD;
-    // LFs before the cursor end lines already read.
-    std::uint64_t lineFeeds = index.lineFeeds[word] & (~std::uint64_t{0} << ((line - index.base) % DOS_INDEX_WORD));
-    std::uint64_t carry = 0;
+    std::size_t word = (from - index.base) / DOS_INDEX_WORD;
+    const auto bit = static_cast<int>((from - index.base) % DOS_INDEX_WORD);
+    // Only the LFs from the cursor on, and the lines that start after it.
+    std::uint64_t lineFeeds = index.lineFeeds[word] & (~std::uint64_t{0} << bit);
+    std::uint64_t starts = index.wantedStarts[word] & (~std::uint64_t{1} << bit);
+    std::size_t stop = index.end;
     for (;;) {
       const std::size_t wordStart = index.base + word * DOS_INDEX_WORD;
       // A line whose LF is not within a piece's length is not one piece in place.
-      const std::size_t lineFeedOrEnd =
-          lineFeeds != 0 ? wordStart + static_cast<std::size_t>(std::countr_zero(lineFeeds))
-                         : std::min(wordStart + DOS_INDEX_WORD, index.end);
-      if (lineFeedOrEnd - line >= PIECE_MAX) {
-        reader.cursor = line;
-        return passed;
-      }
-      // The lines that start in this word: after each of its LFs, and at its first byte after an
-      // LF that ended the word before. Only candidates are looked at, and nearly none is one.
-      for (std::uint64_t starts = ((lineFeeds << 1) | carry) & index.candidates[word]; starts != 0;
-           starts &= starts - 1) {
-        const int start = std::countr_zero(starts);
-        if (mayBeginWith(data + wordStart + static_cast<std::size_t>(start), end, first)) {
-          passed += static_cast<std::uint64_t>(bitCount(lineFeeds & ((std::uint64_t{1} << start) - 1)));
-          reader.cursor = wordStart + static_cast<std::size_t>(start);
-          return passed;
+      if (index.mayHoldLongLines) {
+        const std::size_t lineFeedOrEnd = lineFeeds != 0 ? wordStart + static_cast<std::size_t>(std::countr_zero(lineFeeds))
+                                                         : std::min(wordStart + DOS_INDEX_WORD, index.end);
+        if (lineFeedOrEnd - line >= PIECE_MAX) {
+          stop = line;
+          break;
         }
       }
-      if (lineFeeds != 0) {
-        passed += static_cast<std::uint64_t>(bitCount(lineFeeds));
-        line = wordStart + DOS_INDEX_WORD - static_cast<std::size_t>(std::countl_zero(lineFeeds));
+      // The candidates, nearly all of them header lines, are tested byte by byte.
+      for (; starts != 0; starts &= starts - 1) {
+        const std::size_t start = wordStart + static_cast<std::size_t>(std::countr_zero(starts));
+        if (mayBeginWith(data + start, end, first)) {
+          stop = start;
+          break;
+        }
       }
-      carry = lineFeeds >> 63;
+      if (stop != index.end) break;
+      if (lineFeeds != 0) line = wordStart + DOS_INDEX_WORD - static_cast<std::size_t>(std::countl_zero(lineFeeds));
       if (++word == words) break;
       lineFeeds = index.lineFeeds[word];
+      starts = index.wantedStarts[word];
+    }
+    if (stop != index.end) {
+      reader.cursor = stop;
+      return passed + lineFeedsBefore(index, stop) - lineFeedsBefore(index, from);
     }
     // The index ends inside the line, or right before it: index on from the line's start, once
     // there are bytes beyond the index.
+    passed += lineFeedsBefore(index, line) - lineFeedsBefore(index, from);
     reader.cursor = line;
     if (index.end == reader.limit && !refill(reader)) return passed;
     invalidateIndex(reader);

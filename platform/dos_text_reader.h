@@ -22,7 +22,7 @@ inline constexpr std::size_t DOS_MAP_WINDOW = 4 * 1024 * 1024;
 inline constexpr std::size_t DOS_INDEX_WORD = 64;
 inline constexpr std::size_t DOS_INDEX_WORDS = 256;
 
-// Where the LFs, the CRs and NULs, and the possible starts of wanted lines stand among the bytes
+// Where the LFs, the CRs and NULs, and the starts of lines that may be wanted stand among the bytes
 // ahead, one bit a byte: bit j of word k stands for the byte at base + 64 k + j. Built once for a
 // stretch of bytes, it lets lines be passed over and found with a few operations on whole words.
 struct DosLineIndex {
@@ -31,11 +31,17 @@ struct DosLineIndex {
   std::size_t end = 0;
   // The byte that a wanted line begins with.
   char first = 0;
-  // Bits of LF bytes, of CR and NUL bytes, and of the bytes at which a line that starts there may
-  // begin with first (first itself, or a CR that may hide it). One word more than indexed, all zero.
+  // Some stretch of 8 words holds no LF, so a line may be longer than a piece: passing over lines
+  // must then check their lengths. Without it every line is far shorter than a piece.
+  bool mayHoldLongLines = false;
+  // Bits of LF bytes, and of CR and NUL bytes. One word more than indexed, all zero.
   std::uint64_t lineFeeds[DOS_INDEX_WORDS + 1];
   std::uint64_t specials[DOS_INDEX_WORDS + 1];
-  std::uint64_t candidates[DOS_INDEX_WORDS + 1];
+  // Bits of the first bytes of lines that start after an LF of the index and may begin with first
+  // once their CRs are dropped: first itself, or a CR that may hide it.
+  std::uint64_t wantedStarts[DOS_INDEX_WORDS + 1];
+  // The LFs in the words before word k.
+  std::uint32_t lineFeedsBefore[DOS_INDEX_WORDS + 1];
 };
 
 struct DosTextReader {

@@ -1,7 +1,6 @@
 // The record line patterns, matched the way sscanf matches them, with whole fields cut afterwards.
 #include "tally/record_lines.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -88,39 +87,93 @@ struct PatternInput {
 
 PatternInput inputOf(std::string_view text) { return {text.data(), text.data() + text.size()}; }
 
-// The host writes its Time lines as "Time: yy/mm/dd hh:mm:ss Section ", two digits to a number.
-// Read in that form, the stamp gives what the pattern gives, at fixed places; any other form is
-// left to the pattern. On success the input stands after the blank.
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+
+// The host writes its lines in one form: "Message  #123 is from: ID handle" and "Time: yy/mm/dd
+// hh:mm:ss Section 3: name", single blanks, two digits to each number of the stamp. In that form
+// the patterns give their fields at places known in advance, which is what these functions read,
+// with far fewer tests than the directives one by one. Any other form, and anything they are not
+// sure of, is left to the patterns; on success they give what the patterns give.
+
+// The start of a header line up to its ID: "Message  #", up to 9 digits (a number that fits 32
+// bits), " is from: ", and a byte that is not white space. On success the input stands at the ID.
+bool hostHeaderStart(PatternInput& in) {
+  constexpr std::string_view START = "Message  #";
+  constexpr std::string_view FROM = " is from: ";
+  if (static_cast<std::size_t>(in.end - in.at) <= START.size() || std::memcmp(in.at, START.data(), START.size()) != 0) {
+    return false;
+  }
+  const char* p = in.at + START.size();
+  const char* digits = p;
+  while (p < in.end && isDigit(*p)) ++p;
+  if (p == digits || p - digits > 9) return false;
+  if (in.end - p <= static_cast<std::ptrdiff_t>(FROM.size()) || std::memcmp(p, FROM.data(), FROM.size()) != 0) return false;
+  p += FROM.size();
+  if (isScanSpace(*p)) return false;
+  in.at = p;
+  return true;
+}
+
+// The stamp of a Time line, "Time: yy/mm/dd hh:mm:ss Section ", read at its fixed places. On
+// success the input stands after it.
 constexpr std::string_view HOST_TIME_START = "Time: ";
 constexpr std::string_view HOST_SECTION = " Section ";
 constexpr std::size_t HOST_TIME_LENGTH = 32;
-// Where the stamp's numbers stand, and the separator that follows each.
-constexpr std::size_t STAMP_NUMBERS[6] = {6, 9, 12, 15, 18, 21};
-constexpr char STAMP_SEPARATORS[6] = {'/', '/', ' ', ':', ':', ' '};
 
 bool hostTimeStamp(PatternInput& in, std::int32_t (&numbers)[6]) {
   if (static_cast<std::size_t>(in.end - in.at) < HOST_TIME_LENGTH) return false;
   const char* t = in.at;
   if (std::memcmp(t, HOST_TIME_START.data(), HOST_TIME_START.size()) != 0) return false;
   if (std::memcmp(t + 23, HOST_SECTION.data(), HOST_SECTION.size()) != 0) return false;
-  // Checked without a branch per byte: the digits and separators of a stamp vary from line to line.
-  unsigned mismatch = 0;
+  // Checked without a branch per byte: the digits of a stamp vary from line to line. A digit's
+  // value plus 6 reaches 16 only when it is no digit, so one test of the OR of all finds any.
+  const auto digit = [t](int at) { return static_cast<unsigned>(static_cast<unsigned char>(t[at] - '0')); };
+  unsigned notDigits = 0, separators = 0;
   for (int i = 0; i < 6; ++i) {
-    const std::size_t at = STAMP_NUMBERS[i];
-    const unsigned tens = static_cast<unsigned char>(t[at] - '0'), ones = static_cast<unsigned char>(t[at + 1] - '0');
-    mismatch |= static_cast<unsigned>(tens > 9) | static_cast<unsigned>(ones > 9) |
-                static_cast<unsigned>(t[at + 2] != STAMP_SEPARATORS[i]);
+    const int at = 6 + 3 * i;
+    const unsigned tens = digit(at), ones = digit(at + 1);
+    notDigits |= (tens + 6) | (ones + 6);
     numbers[i] = static_cast<std::int32_t>(tens * 10 + ones);
   }
-  if (mismatch != 0) return false;
+  separators = (t[8] ^ '/') | (t[11] ^ '/') | (t[14] ^ ' ') | (t[17] ^ ':') | (t[20] ^ ':');
+  if ((notDigits & ~0xFu) != 0 || separators != 0) return false;
   in.at += HOST_TIME_LENGTH;
   return true;
+}
+
+// The host's board number: one or two digits and ": ", then a byte that is not white space. On
+// success the input stands at the board name.
+bool hostBoard(PatternInput& in, std::int32_t& board) {
+  const char* p = in.at;
+  if (in.end - p < 4 || !isDigit(p[0])) return false;
+  board = p[0] - '0';
+  if (isDigit(p[1])) {
+    board = board * 10 + (p[1] - '0');
+    ++p;
+  }
+  if (in.end - p < 4 || p[1] != ':' || p[2] != ' ' || isScanSpace(p[3])) return false;
+  in.at = p + 3;
+  return true;
+}
+
+// Copies the n bytes of a short field in a few moves of whole words, as a call of memcpy would
+// cost more than the copy.
+void copyShort(char* to, const char* from, std::size_t n) {
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, from + i, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
 }
 
 template <std::size_t Capacity>
 void store(FieldText<Capacity>& out, std::string_view field) {
   out.size = cutLength(field, Capacity);
-  std::copy_n(field.data(), out.size, out.bytes);
+  copyShort(out.bytes, field.data(), out.size);
 }
 
 std::int64_t fullYear(std::int32_t twoDigits) {
@@ -143,9 +196,11 @@ bool parseHeaderLine(std::string_view text, HeaderFields& fields) {
   PatternInput in = inputOf(text);
   std::int32_t messageNumber;
   std::string_view id;
-  if (!in.literal("Message  #") || !in.integer(messageNumber) || !in.literal(" is from: ") || !in.word(id)) {
-    return false;
+  if (!hostHeaderStart(in)) {
+    in = inputOf(text);
+    if (!in.literal("Message  #") || !in.integer(messageNumber) || !in.literal(" is from: ")) return false;
   }
+  if (!in.word(id)) return false;
   store(fields.idText, id);
   std::string_view handle;
   in.literal(" ");
@@ -158,19 +213,21 @@ bool parseTimeLine(std::string_view text, TimeFields& fields) {
   const PatternInput line = inputOf(text);
   PatternInput in = line;
   std::int32_t stamp[6], board;
-  if (!hostTimeStamp(in, stamp)) {
+  std::string_view name;
+  if (hostTimeStamp(in, stamp) && hostBoard(in, board)) {
+    in.rest(name);
+  } else {
     in = line;
     if (!in.literal("Time: ") || !in.integer(stamp[0]) || !in.literal("/") || !in.integer(stamp[1]) ||
         !in.literal("/") || !in.integer(stamp[2]) || !in.literal(" ") || !in.integer(stamp[3]) || !in.literal(":") ||
-        !in.integer(stamp[4]) || !in.literal(":") || !in.integer(stamp[5]) || !in.literal(" Section ")) {
+        !in.integer(stamp[4]) || !in.literal(":") || !in.integer(stamp[5]) || !in.literal(" Section ") ||
+        !in.integer(board)) {
       return false;
     }
+    if (!in.literal(": ") || !in.rest(name)) name = {};
   }
-  if (!in.integer(board)) return false;
   fields.time = {fullYear(stamp[0]), stamp[1], stamp[2], stamp[3], stamp[4], stamp[5]};
   fields.board = board;
-  std::string_view name;
-  if (!in.literal(": ") || !in.rest(name)) name = {};
   store(fields.boardName, name);
   return true;
 }
