@@ -15,6 +15,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -260,6 +263,83 @@ WordMasks partWordMasks(const char* p, std::size_t n, char first) {
   return masks;
 }
 
+// What indexing carries from one word to the next.
+struct IndexFill {
+  DosLineIndex& index;
+  // The last byte of the word before is an LF.
+  std::uint64_t endsLine = 0;
+  // The LFs so far.
+  std::uint32_t lineFeeds = 0;
+  // The words without an LF up to here, and the most of them in a row.
+  int wordsWithoutLf = 0;
+  int mostWordsWithoutLf = 0;
+};
+
+// Puts the masks of a word into the index.
+[[gnu::always_inline]] inline void addWord(IndexFill& fill, std::size_t word, const WordMasks& masks) {
+  // A line that starts at a CR may begin with first once its CRs are dropped, unless the CR ends
+  // an empty line; a CR in the word's last byte is kept as one that may (the byte after it is not
+  // looked at). A NUL is taken as a CR: it only brings a line to the exact test.
+  const std::uint64_t mayBeWanted = masks.firsts | (masks.specials & ~(masks.lineFeeds >> 1));
+  DosLineIndex& index = fill.index;
+  index.lineFeeds[word] = masks.lineFeeds;
+  index.specials[word] = masks.specials;
+  index.wantedStarts[word] = ((masks.lineFeeds << 1) | fill.endsLine) & mayBeWanted;
+  index.lineFeedsBefore[word] = fill.lineFeeds;
+  fill.endsLine = masks.lineFeeds >> 63;
+  fill.lineFeeds += static_cast<std::uint32_t>(masks.lineFeedCount);
+  fill.wordsWithoutLf = masks.lineFeeds == 0 ? fill.wordsWithoutLf + 1 : 0;
+  fill.mostWordsWithoutLf = std::max(fill.mostWordsWithoutLf, fill.wordsWithoutLf);
+}
+
+[[gnu::always_inline]] inline void prefetchAhead(const char* p, const char* atHandEnd) {
+  if (distance(p, atHandEnd) > PREFETCH_AHEAD) __builtin_prefetch(p + PREFETCH_AHEAD);
+}
+
+// Indexes the given whole words at bytes.
+void indexWords(IndexFill& fill, const char* bytes, std::size_t words, char first, const char* atHandEnd) {
+  for (std::size_t word = 0; word < words; ++word) {
+    const char* p = bytes + word * DOS_INDEX_WORD;
+    prefetchAhead(p, atHandEnd);
+    addWord(fill, word, wordMasks(p, first));
+  }
+}
+
+#if defined(__x86_64__)
+// The same with AVX2, where the processor has it (nearly every one since 2013): a word is two
+// vectors instead of four, each test one instruction without copies of its operands, and the LFs
+// counted by popcnt. This halves the work of indexing. The loop is the one above, compiled for
+// these instructions.
+[[gnu::target("avx2,popcnt")]] WordMasks wordMasksAvx2(const char* p, char first) {
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i nul = _mm256_setzero_si256();
+  const __m256i wanted = _mm256_set1_epi8(first);
+  const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const __m256i special0 = _mm256_or_si256(_mm256_cmpeq_epi8(b0, cr), _mm256_cmpeq_epi8(b0, nul));
+  const __m256i special1 = _mm256_or_si256(_mm256_cmpeq_epi8(b1, cr), _mm256_cmpeq_epi8(b1, nul));
+  WordMasks masks;
+  masks.lineFeeds = std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b0, lf)))} |
+                    std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b1, lf)))} << 32;
+  masks.specials = std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(special0))} |
+                   std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(special1))} << 32;
+  masks.firsts = std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b0, wanted)))} |
+                 std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b1, wanted)))} << 32;
+  masks.lineFeedCount = __builtin_popcountll(masks.lineFeeds);
+  return masks;
+}
+
+[[gnu::target("avx2,popcnt")]] void indexWordsAvx2(IndexFill& fill, const char* bytes, std::size_t words, char first,
+                                                   const char* atHandEnd) {
+  for (std::size_t word = 0; word < words; ++word) {
+    const char* p = bytes + word * DOS_INDEX_WORD;
+    prefetchAhead(p, atHandEnd);
+    addWord(fill, word, wordMasksAvx2(p, first));
+  }
+}
+#endif
+
 // Indexes the usable bytes from the cursor on, up to DOS_INDEX_WORDS words of them, for lines that
 // begin with first. Their Ctrl-Z search is brought forward first when they are fewer. Everything
 // that passing over lines needs is worked out here, in one loop without a branch per line.
@@ -274,31 +354,25 @@ void buildIndex(DosTextReader& reader, char first) {
   const char* const bytes = reader.data + index.base;
   const char* const atHandEnd = reader.data + reader.available;
   const std::size_t length = index.end - index.base;
-  const std::size_t words = (length + DOS_INDEX_WORD - 1) / DOS_INDEX_WORD;
-  std::uint64_t endsLine = 0;  // the last byte of the word before is an LF
-  std::uint32_t lineFeeds = 0;
-  int wordsWithoutLf = 0, mostWordsWithoutLf = 0;
-  for (std::size_t word = 0; word < words; ++word) {
-    const char* p = bytes + word * DOS_INDEX_WORD;
-    const std::size_t n = std::min(DOS_INDEX_WORD, length - word * DOS_INDEX_WORD);
-    if (distance(p, atHandEnd) > PREFETCH_AHEAD) __builtin_prefetch(p + PREFETCH_AHEAD);
-    const WordMasks masks = n == DOS_INDEX_WORD ? wordMasks(p, first) : partWordMasks(p, n, first);
-    // A line that starts at a CR may begin with first once its CRs are dropped, unless the CR
-    // ends an empty line; a CR in the word's last byte is kept as one that may (the byte after it
-    // is not looked at). A NUL is taken as a CR: it only brings a line to the exact test.
-    const std::uint64_t mayBeWanted = masks.firsts | (masks.specials & ~(masks.lineFeeds >> 1));
-    index.lineFeeds[word] = masks.lineFeeds;
-    index.specials[word] = masks.specials;
-    index.wantedStarts[word] = ((masks.lineFeeds << 1) | endsLine) & mayBeWanted;
-    index.lineFeedsBefore[word] = lineFeeds;
-    endsLine = masks.lineFeeds >> 63;
-    lineFeeds += static_cast<std::uint32_t>(masks.lineFeedCount);
-    wordsWithoutLf = masks.lineFeeds == 0 ? wordsWithoutLf + 1 : 0;
-    mostWordsWithoutLf = std::max(mostWordsWithoutLf, wordsWithoutLf);
+  const std::size_t whole = length / DOS_INDEX_WORD;
+  IndexFill fill{index};
+#if defined(__x86_64__)
+  if (reader.avx2) {
+    indexWordsAvx2(fill, bytes, whole, first, atHandEnd);
+  } else {
+    indexWords(fill, bytes, whole, first, atHandEnd);
+  }
+#else
+  indexWords(fill, bytes, whole, first, atHandEnd);
+#endif
+  std::size_t words = whole;
+  if (length > whole * DOS_INDEX_WORD) {
+    addWord(fill, words, partWordMasks(bytes + whole * DOS_INDEX_WORD, length - whole * DOS_INDEX_WORD, first));
+    ++words;
   }
   index.lineFeeds[words] = index.specials[words] = index.wantedStarts[words] = 0;
-  index.lineFeedsBefore[words] = lineFeeds;
-  index.mayHoldLongLines = mostWordsWithoutLf >= LONG_LINE_WORDS;
+  index.lineFeedsBefore[words] = fill.lineFeeds;
+  index.mayHoldLongLines = fill.mostWordsWithoutLf >= LONG_LINE_WORDS;
 }
 
 // The LFs of the index before data index at (base <= at <= end).
@@ -314,33 +388,6 @@ std::uint64_t lineFeedsBefore(const DosLineIndex& index, std::size_t at) {
 bool mayBeginWith(const char* p, const char* end, char first) {
   while (p < end && *p == '\r') ++p;
   return p == end || *p == first;
-}
-
-// The piece at the cursor when the index holds its LF within the next word of bytes, as it does
-// for most lines after those the scan passed over: no loop over the bytes, and no branch that
-// depends on the line's length. False when the index cannot tell.
-bool readIndexedPiece(DosTextReader& reader, Piece& piece) {
-  const DosLineIndex& index = reader.index;
-  if (reader.cursor < index.base || reader.cursor >= index.end) return false;
-  const std::size_t word = (reader.cursor - index.base) / DOS_INDEX_WORD;
-  const auto bit = static_cast<int>((reader.cursor - index.base) % DOS_INDEX_WORD);
-  // The bits of the 64 bytes from the cursor on, from this word and the next.
-  std::uint64_t lineFeeds = index.lineFeeds[word] >> bit;
-  std::uint64_t specials = index.specials[word] >> bit;
-  if (bit != 0) {
-    lineFeeds |= index.lineFeeds[word + 1] << (64 - bit);
-    specials |= index.specials[word + 1] << (64 - bit);
-  }
-  if (lineFeeds == 0) return false;
-  const int size = std::countr_zero(lineFeeds);
-  const std::uint64_t innerSpecials = size > 1 ? specials & ((std::uint64_t{1} << (size - 1)) - 1) : 0;
-  piece.data = reader.data + reader.cursor;
-  piece.size = static_cast<std::size_t>(size);
-  piece.endsWithLf = true;
-  piece.plain = innerSpecials == 0;
-  piece.offset = reader.dataOffset + reader.cursor;
-  reader.cursor += piece.size + 1;
-  return true;
 }
 
 }  // namespace
@@ -360,6 +407,9 @@ bool dosOpen(DosTextReader& reader, const std::string& path) {
   reader.cursor = reader.limit = reader.available = 0;
   reader.exhausted = reader.readError = false;
   invalidateIndex(reader);
+#if defined(__x86_64__)
+  reader.avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+#endif
   return true;
 }
 
@@ -374,8 +424,7 @@ void dosClose(DosTextReader& reader) {
   reader.buffer.shrink_to_fit();
 }
 
-bool dosReadPiece(DosTextReader& reader, Piece& piece) {
-  if (readIndexedPiece(reader, piece)) return true;
+bool dosReadPieceFromBytes(DosTextReader& reader, Piece& piece) {
   for (;;) {
     const std::size_t unread = reader.limit - reader.cursor;
     const char* start = reader.data + reader.cursor;

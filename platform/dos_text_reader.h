@@ -7,6 +7,7 @@
 // out in place whenever they can be, and lines that a scan does not want are passed over in bulk.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -75,6 +76,9 @@ struct DosTextReader {
   bool readError = false;
   // The line index of the bytes ahead, built by dosSkipLinesNotStartingWith.
   DosLineIndex index;
+  // The index is built with AVX2: dosOpen sets it where the processor has it; clear it after
+  // dosOpen to build with the baseline instructions.
+  bool avx2 = false;
   // Pieces that cannot be handed out in place (long lines, lines read across refills).
   char scratch[PIECE_MAX + 1];
 };
@@ -103,7 +107,40 @@ void dosClose(DosTextReader& reader);
 
 // Reads the next piece into piece; false at the end of the text (or after a read error). A piece
 // handed out in place stays valid until the next read, seek or close.
-bool dosReadPiece(DosTextReader& reader, Piece& piece);
+inline bool dosReadPiece(DosTextReader& reader, Piece& piece);
+
+// The piece at the cursor when the line index holds its LF within the next 64 bytes, as it does
+// for most lines after those a scan passed over: a few operations on two words of the index,
+// inline, without a loop over the bytes or a branch that depends on the line's length. False,
+// with nothing read, when the index cannot tell.
+inline bool dosReadIndexedPiece(DosTextReader& reader, Piece& piece) {
+  const DosLineIndex& index = reader.index;
+  if (reader.cursor < index.base || reader.cursor >= index.end) return false;
+  const std::size_t word = (reader.cursor - index.base) / DOS_INDEX_WORD;
+  const auto bit = static_cast<int>((reader.cursor - index.base) % DOS_INDEX_WORD);
+  // The bits of the 64 bytes from the cursor on, from this word and the next; the next one shifted
+  // twice, as a shift by 64 would be undefined when bit is 0.
+  const std::uint64_t lineFeeds = index.lineFeeds[word] >> bit | (index.lineFeeds[word + 1] << 1) << (63 - bit);
+  const std::uint64_t specials = index.specials[word] >> bit | (index.specials[word + 1] << 1) << (63 - bit);
+  if (lineFeeds == 0) return false;
+  const int size = std::countr_zero(lineFeeds);
+  // Special bytes before the LF, but for the one right before it.
+  const std::uint64_t innerSpecials = specials & (((std::uint64_t{1} << size) - 1) >> 1);
+  piece.data = reader.data + reader.cursor;
+  piece.size = static_cast<std::size_t>(size);
+  piece.endsWithLf = true;
+  piece.plain = innerSpecials == 0;
+  piece.offset = reader.dataOffset + reader.cursor;
+  reader.cursor += piece.size + 1;
+  return true;
+}
+
+// dosReadPiece when the index cannot tell: from the bytes themselves.
+bool dosReadPieceFromBytes(DosTextReader& reader, Piece& piece);
+
+inline bool dosReadPiece(DosTextReader& reader, Piece& piece) {
+  return dosReadIndexedPiece(reader, piece) || dosReadPieceFromBytes(reader, piece);
+}
 
 // Passes over the lines ahead that dosReadPiece would hand out in place, one piece each, and whose
 // text cannot begin with first once text mode has dropped its CRs. Returns how many lines it

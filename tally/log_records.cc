@@ -17,19 +17,7 @@ bool timeIsSelected(const TimeFields& time, const RecordFilter& filter) {
 
 }  // namespace
 
-bool isHeaderLine(const Piece& piece) { return pieceStartsWith(piece, HEADER_START, HEADER_START_LENGTH); }
-
 std::uint64_t skipNonHeaderLines(DosTextReader& log) { return dosSkipLinesNotStartingWith(log, HEADER_START[0]); }
-
-std::string_view lineText(const Piece& piece, char* buffer) {
-  if (!piece.plain) {
-    pieceText(piece, buffer);
-    return {buffer, std::strlen(buffer)};
-  }
-  // A line holds no CR but the one before its LF, nearly always: its text is then the piece itself.
-  const bool lastEnds = piece.size > 0 && (piece.data[piece.size - 1] == '\r' || piece.data[piece.size - 1] == '\0');
-  return {piece.data, lastEnds ? piece.size - 1 : piece.size};
-}
 
 RecordVerdict readRecord(DosTextReader& log, const Piece& header, const RecordFilter& filter, LogRecord& record) {
   char text[PIECE_MAX + 1];

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/dos_text_reader.h"
@@ -38,7 +39,15 @@ struct LogRecord {
 enum class RecordVerdict { Skipped, Selected };
 
 // True when the piece is a header line: its first ten bytes are "Message  #".
-bool isHeaderLine(const Piece& piece);
+inline bool isHeaderLine(const Piece& piece) {
+  // Static, so that the comparison reads it from constant data rather than from a copy just built
+  // on the stack (whose partial stores would stall the loads).
+  static constexpr char HEADER_START[] = "Message  #";
+  constexpr std::size_t LENGTH = sizeof HEADER_START - 1;
+  // A comparison of known length compiles to two; only a line with CRs needs the general test.
+  if (piece.size >= LENGTH && std::memcmp(piece.data, HEADER_START, LENGTH) == 0) return true;
+  return !piece.plain && pieceStartsWith(piece, HEADER_START, LENGTH);
+}
 
 // Passes over the lines ahead of log that cannot be header lines, as reading them one by one would
 // (see dosSkipLinesNotStartingWith); returns how many lines it passed.
@@ -47,7 +56,15 @@ std::uint64_t skipNonHeaderLines(DosTextReader& log);
 // The text of a piece as the patterns see it: as fgets gives it, CR bytes dropped, and ended at its
 // first NUL byte, as C string functions see it. In place when the piece is plain (nearly always),
 // else copied into buffer (PIECE_MAX + 1 bytes).
-std::string_view lineText(const Piece& piece, char* buffer);
+inline std::string_view lineText(const Piece& piece, char* buffer) {
+  if (!piece.plain) {
+    pieceText(piece, buffer);
+    return {buffer, std::strlen(buffer)};
+  }
+  // A line holds no CR but the one before its LF, nearly always: its text is then the piece itself.
+  const bool lastEnds = piece.size > 0 && (piece.data[piece.size - 1] == '\r' || piece.data[piece.size - 1] == '\0');
+  return {piece.data, lastEnds ? piece.size - 1 : piece.size};
+}
 
 // Reads the rest of the record that header opens (header is the piece just read from log, and
 // isHeaderLine(header) holds). The next line is always consumed as the Time line, whatever it

@@ -1,13 +1,79 @@
 // The record line patterns, matched the way sscanf matches them, with whole fields cut afterwards.
 #include "tally/record_lines.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
 
 // White space as sscanf skips it in the C locale (blank, and TAB LF VT FF CR, which are 9 to 13);
-// bytes 0x80 and above never are. Two comparisons instead of six: it is asked for every ID byte.
+// bytes 0x80 and above never are.
 bool isScanSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
+
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
+
+// Eight bytes tested at once in a 64-bit word ("SWAR"): each test sets the high bit of every byte
+// that passes it, and the first such byte is found from the word's lowest set bit. The fields of a
+// record are short runs of bytes, where this costs a few operations instead of a loop with a
+// branch per byte.
+constexpr std::uint64_t ONES = 0x0101010101010101ull;
+constexpr std::uint64_t LOW7 = ONES * 0x7F;
+constexpr std::uint64_t HIGH = ONES * 0x80;
+
+// The eight bytes at p, p[0] in the lowest byte on any machine: one load where bytes are stored
+// that way (as on x86), else put together byte by byte.
+std::uint64_t load8(const char* p) {
+  std::uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, p, sizeof word);
+  } else {
+    for (int i = 7; i >= 0; --i) word = word << 8 | static_cast<unsigned char>(p[i]);
+  }
+  return word;
+}
+
+// Bytes that are not zero. No carry crosses a byte: 0x7F + 0x7F fits in one.
+std::uint64_t nonZeroBytes(std::uint64_t word) { return (((word & LOW7) + LOW7) | word) & HIGH; }
+
+// Bytes that are not ASCII digits: a high nibble other than 3, or a low one above 9.
+std::uint64_t nonDigitBytes(std::uint64_t word) {
+  const std::uint64_t highNibble = (word & (ONES * 0xF0)) ^ (ONES * 0x30);
+  const std::uint64_t lowAbove9 = ((word & (ONES * 0x0F)) + ONES * 6) & (ONES * 0xF0);
+  return nonZeroBytes(highNibble | lowAbove9);
+}
+
+// Bytes that are white space as isScanSpace tells: a blank, or below 0x80 and from 9 to 13 (adding
+// 0x77 sets the high bit from 9 on, adding 0x72 from 14 on).
+std::uint64_t spaceBytes(std::uint64_t word) {
+  const std::uint64_t blanks = ~nonZeroBytes(word ^ (ONES * ' ')) & HIGH;
+  const std::uint64_t low = word & LOW7;
+  const std::uint64_t controls = (low + ONES * (0x80 - '\t')) & ~(low + ONES * (0x80 - '\r' - 1)) & ~word & HIGH;
+  return blanks | controls;
+}
+
+// Index of the first byte that a byte mask marks; 8 when none.
+std::size_t firstMarked(std::uint64_t marks) { return static_cast<std::size_t>(std::countr_zero(marks)) / 8; }
+
+// The length of the run of digits at p, or of bytes that are not white space, before end.
+std::size_t digitRun(const char* p, const char* end) {
+  const char* at = p;
+  for (; end - at >= 8; at += 8) {
+    const std::size_t run = firstMarked(nonDigitBytes(load8(at)));
+    if (run < 8) return static_cast<std::size_t>(at - p) + run;
+  }
+  while (at < end && isDigit(*at)) ++at;
+  return static_cast<std::size_t>(at - p);
+}
+
+std::size_t wordRun(const char* p, const char* end) {
+  const char* at = p;
+  for (; end - at >= 8; at += 8) {
+    const std::size_t run = firstMarked(spaceBytes(load8(at)));
+    if (run < 8) return static_cast<std::size_t>(at - p) + run;
+  }
+  while (at < end && !isScanSpace(*at)) ++at;
+  return static_cast<std::size_t>(at - p);
+}
 
 bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
@@ -71,9 +137,8 @@ struct PatternInput {
   // %s: white space, then one or more bytes that are not white space.
   bool word(std::string_view& field) {
     skipSpace();
-    const char* start = at;
-    while (at < end && !isScanSpace(*at)) ++at;
-    field = {start, static_cast<std::size_t>(at - start)};
+    field = {at, wordRun(at, end)};
+    at += field.size();
     return !field.empty();
   }
 
@@ -86,8 +151,6 @@ struct PatternInput {
 };
 
 PatternInput inputOf(std::string_view text) { return {text.data(), text.data() + text.size()}; }
-
-bool isDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
 // The host writes its lines in one form: "Message  #123 is from: ID handle" and "Time: yy/mm/dd
 // hh:mm:ss Section 3: name", single blanks, two digits to each number of the stamp. In that form
@@ -104,9 +167,9 @@ bool hostHeaderStart(PatternInput& in) {
     return false;
   }
   const char* p = in.at + START.size();
-  const char* digits = p;
-  while (p < in.end && isDigit(*p)) ++p;
-  if (p == digits || p - digits > 9) return false;
+  const std::size_t digits = digitRun(p, in.end);
+  if (digits == 0 || digits > 9) return false;
+  p += digits;
   if (in.end - p <= static_cast<std::ptrdiff_t>(FROM.size()) || std::memcmp(p, FROM.data(), FROM.size()) != 0) return false;
   p += FROM.size();
   if (isScanSpace(*p)) return false;
@@ -125,18 +188,22 @@ bool hostTimeStamp(PatternInput& in, std::int32_t (&numbers)[6]) {
   const char* t = in.at;
   if (std::memcmp(t, HOST_TIME_START.data(), HOST_TIME_START.size()) != 0) return false;
   if (std::memcmp(t + 23, HOST_SECTION.data(), HOST_SECTION.size()) != 0) return false;
-  // Checked without a branch per byte: the digits of a stamp vary from line to line. A digit's
-  // value plus 6 reaches 16 only when it is no digit, so one test of the OR of all finds any.
-  const auto digit = [t](int at) { return static_cast<unsigned>(static_cast<unsigned char>(t[at] - '0')); };
-  unsigned notDigits = 0, separators = 0;
-  for (int i = 0; i < 6; ++i) {
-    const int at = 6 + 3 * i;
-    const unsigned tens = digit(at), ones = digit(at + 1);
-    notDigits |= (tens + 6) | (ones + 6);
-    numbers[i] = static_cast<std::int32_t>(tens * 10 + ones);
-  }
-  separators = (t[8] ^ '/') | (t[11] ^ '/') | (t[14] ^ ' ') | (t[17] ^ ':') | (t[20] ^ ':');
-  if ((notDigits & ~0xFu) != 0 || separators != 0) return false;
+  // Bytes 6 to 21, "yy/mm/dd hh:mm:s", in two words, and byte 22 alone: every digit and separator
+  // checked at once, without a branch per byte; the digits of a stamp vary from line to line.
+  constexpr std::uint64_t DIGITS_A = 0x8080008080008080ull;  // "dd/dd/dd"
+  constexpr std::uint64_t DIGITS_B = 0x8000808000808000ull;  // " dd:dd:d"
+  constexpr std::uint64_t SEPARATORS_A = 0x0000FF0000FF0000ull, EXPECTED_A = 0x00002F00002F0000ull;
+  constexpr std::uint64_t SEPARATORS_B = 0x00FF0000FF0000FFull, EXPECTED_B = 0x003A00003A000020ull;
+  const std::uint64_t a = load8(t + 6), b = load8(t + 14);
+  const bool digits = ((nonDigitBytes(a) & DIGITS_A) | (nonDigitBytes(b) & DIGITS_B)) == 0 && isDigit(t[22]);
+  if (!digits || (a & SEPARATORS_A) != EXPECTED_A || (b & SEPARATORS_B) != EXPECTED_B) return false;
+  const auto digit = [](std::uint64_t word, int byte) { return static_cast<std::int32_t>(word >> (8 * byte) & 0x0F); };
+  numbers[0] = digit(a, 0) * 10 + digit(a, 1);
+  numbers[1] = digit(a, 3) * 10 + digit(a, 4);
+  numbers[2] = digit(a, 6) * 10 + digit(a, 7);
+  numbers[3] = digit(b, 1) * 10 + digit(b, 2);
+  numbers[4] = digit(b, 4) * 10 + digit(b, 5);
+  numbers[5] = digit(b, 7) * 10 + (t[22] - '0');
   in.at += HOST_TIME_LENGTH;
   return true;
 }
