@@ -375,12 +375,26 @@ void buildIndex(DosTextReader& reader, char first) {
   index.mayHoldLongLines = fill.mostWordsWithoutLf >= LONG_LINE_WORDS;
 }
 
-// The LFs of the index before data index at (base <= at <= end).
-std::uint64_t lineFeedsBefore(const DosLineIndex& index, std::size_t at) {
-  const std::size_t word = (at - index.base) / DOS_INDEX_WORD;
-  const std::size_t bit = (at - index.base) % DOS_INDEX_WORD;
-  return index.lineFeedsBefore[word] +
-         static_cast<std::uint64_t>(bitCount(index.lineFeeds[word] & ((std::uint64_t{1} << bit) - 1)));
+// The LFs of the index between data indexes from and to (base <= from <= to <= end). The bits are
+// counted by popcnt where the processor has it (a call, as the instruction cannot be inlined into
+// code for the baseline).
+#if defined(__x86_64__)
+[[gnu::target("popcnt")]] int bitCountPopcnt(std::uint64_t bits) { return __builtin_popcountll(bits); }
+#endif
+
+std::uint64_t lineFeedsBetween(const DosTextReader& reader, std::size_t from, std::size_t to) {
+  const DosLineIndex& index = reader.index;
+  const auto before = [&](std::size_t at) {
+    const std::size_t word = (at - index.base) / DOS_INDEX_WORD;
+    const std::uint64_t bits = index.lineFeeds[word] & ((std::uint64_t{1} << (at - index.base) % DOS_INDEX_WORD) - 1);
+#if defined(__x86_64__)
+    const int inWord = reader.avx2 ? bitCountPopcnt(bits) : bitCount(bits);
+#else
+    const int inWord = bitCount(bits);
+#endif
+    return index.lineFeedsBefore[word] + static_cast<std::uint64_t>(inWord);
+  };
+  return before(to) - before(from);
 }
 
 // Whether the line that starts at p may begin with first once text mode has dropped its CRs. CRs
@@ -388,6 +402,65 @@ std::uint64_t lineFeedsBefore(const DosLineIndex& index, std::size_t at) {
 bool mayBeginWith(const char* p, const char* end, char first) {
   while (p < end && *p == '\r') ++p;
   return p == end || *p == first;
+}
+
+// Where passing over lines from the line at `from` (which cannot begin with first) has to stop
+// within the index: at the first line that may begin with first, or that is longer than a piece;
+// index.end when it need not stop there.
+std::size_t nextStop(const DosTextReader& reader, std::size_t from, char first) {
+  const DosLineIndex& index = reader.index;
+  const char* const data = reader.data;
+  const char* const end = data + reader.limit;
+  const std::size_t words = (index.end - index.base + DOS_INDEX_WORD - 1) / DOS_INDEX_WORD;
+  std::size_t word = (from - index.base) / DOS_INDEX_WORD;
+  const auto bit = static_cast<int>((from - index.base) % DOS_INDEX_WORD);
+  // The lines that start after the cursor.
+  std::uint64_t starts = index.wantedStarts[word] & (~std::uint64_t{1} << bit);
+  if (!index.mayHoldLongLines) {
+    // Every line is shorter than a piece: only the candidates, nearly all of them header lines, are
+    // looked at, and words without one cost a test each.
+    for (;;) {
+      while (starts == 0) {
+        if (++word == words) return index.end;
+        starts = index.wantedStarts[word];
+      }
+      const std::size_t start = index.base + word * DOS_INDEX_WORD + static_cast<std::size_t>(std::countr_zero(starts));
+      if (mayBeginWith(data + start, end, first)) return start;
+      starts &= starts - 1;
+    }
+  }
+  // The line being passed over starts at `line`; the bytes from there to the word being looked at
+  // hold no LF.
+  std::size_t line = from;
+  std::uint64_t lineFeeds = index.lineFeeds[word] & (~std::uint64_t{0} << bit);
+  for (;;) {
+    const std::size_t wordStart = index.base + word * DOS_INDEX_WORD;
+    // A line whose LF is not within a piece's length is not one piece in place.
+    const std::size_t lineFeedOrEnd = lineFeeds != 0 ? wordStart + static_cast<std::size_t>(std::countr_zero(lineFeeds))
+                                                     : std::min(wordStart + DOS_INDEX_WORD, index.end);
+    if (lineFeedOrEnd - line >= PIECE_MAX) return line;
+    for (; starts != 0; starts &= starts - 1) {
+      const std::size_t start = wordStart + static_cast<std::size_t>(std::countr_zero(starts));
+      if (mayBeginWith(data + start, end, first)) return start;
+    }
+    if (lineFeeds != 0) line = wordStart + DOS_INDEX_WORD - static_cast<std::size_t>(std::countl_zero(lineFeeds));
+    if (++word == words) return index.end;
+    lineFeeds = index.lineFeeds[word];
+    starts = index.wantedStarts[word];
+  }
+}
+
+// The start of the last line that starts in the index from `from` on: after its last LF there.
+std::size_t lastLineStart(const DosLineIndex& index, std::size_t from) {
+  const std::size_t fromWord = (from - index.base) / DOS_INDEX_WORD;
+  for (std::size_t word = (index.end - index.base + DOS_INDEX_WORD - 1) / DOS_INDEX_WORD; word-- > fromWord;) {
+    std::uint64_t lineFeeds = index.lineFeeds[word];
+    if (word == fromWord) lineFeeds &= ~std::uint64_t{0} << (from - index.base) % DOS_INDEX_WORD;
+    if (lineFeeds != 0) {
+      return index.base + word * DOS_INDEX_WORD + DOS_INDEX_WORD - static_cast<std::size_t>(std::countl_zero(lineFeeds));
+    }
+  }
+  return from;
 }
 
 }  // namespace
@@ -467,53 +540,18 @@ std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first) {
       buildIndex(reader, first);
       if (index.end == index.base) return passed;
     }
-    const char* const data = reader.data;
-    const char* const end = data + reader.limit;
     const std::size_t from = reader.cursor;
     // The index does not tell about the line at the cursor.
-    if (mayBeginWith(data + from, end, first)) return passed;
-    // The line being passed over starts at `line` and cannot begin with first; the bytes from there
-    // to the word being looked at hold no LF.
-    std::size_t line = from;
-    const std::size_t words = (index.end - index.base + DOS_INDEX_WORD - 1) / DOS_INDEX_WORD;
-    std::size_t word = (from - index.base) / DOS_INDEX_WORD;
-    const auto bit = static_cast<int>((from - index.base) % DOS_INDEX_WORD);
-    // Only the LFs from the cursor on, and the lines that start after it.
-    std::uint64_t lineFeeds = index.lineFeeds[word] & (~std::uint64_t{0} << bit);
-    std::uint64_t starts = index.wantedStarts[word] & (~std::uint64_t{1} << bit);
-    std::size_t stop = index.end;
-    for (;;) {
-      const std::size_t wordStart = index.base + word * DOS_INDEX_WORD;
-      // A line whose LF is not within a piece's length is not one piece in place.
-      if (index.mayHoldLongLines) {
-        const std::size_t lineFeedOrEnd = lineFeeds != 0 ? wordStart + static_cast<std::size_t>(std::countr_zero(lineFeeds))
-                                                         : std::min(wordStart + DOS_INDEX_WORD, index.end);
-        if (lineFeedOrEnd - line >= PIECE_MAX) {
-          stop = line;
-          break;
-        }
-      }
-      // The candidates, nearly all of them header lines, are tested byte by byte.
-      for (; starts != 0; starts &= starts - 1) {
-        const std::size_t start = wordStart + static_cast<std::size_t>(std::countr_zero(starts));
-        if (mayBeginWith(data + start, end, first)) {
-          stop = start;
-          break;
-        }
-      }
-      if (stop != index.end) break;
-      if (lineFeeds != 0) line = wordStart + DOS_INDEX_WORD - static_cast<std::size_t>(std::countl_zero(lineFeeds));
-      if (++word == words) break;
-      lineFeeds = index.lineFeeds[word];
-      starts = index.wantedStarts[word];
-    }
+    if (mayBeginWith(reader.data + from, reader.data + reader.limit, first)) return passed;
+    const std::size_t stop = nextStop(reader, from, first);
     if (stop != index.end) {
       reader.cursor = stop;
-      return passed + lineFeedsBefore(index, stop) - lineFeedsBefore(index, from);
+      return passed + lineFeedsBetween(reader, from, stop);
     }
-    // The index ends inside the line, or right before it: index on from the line's start, once
+    // The index ends inside a line, or right before one: index on from that line's start, once
     // there are bytes beyond the index.
-    passed += lineFeedsBefore(index, line) - lineFeedsBefore(index, from);
+    const std::size_t line = lastLineStart(index, from);
+    passed += lineFeedsBetween(reader, from, line);
     reader.cursor = line;
     if (index.end == reader.limit && !refill(reader)) return passed;
     invalidateIndex(reader);
