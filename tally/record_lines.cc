@@ -159,7 +159,7 @@ PatternInput inputOf(std::string_view text) { return {text.data(), text.data() +
 // sure of, is left to the patterns; on success they give what the patterns give.
 
 // The start of a header line up to its ID: "Message  #", up to 9 digits (a number that fits 32
-// bits), " is from: ", and a byte that is not white space. On success the input stands at the ID.
+// bits) and " is from: ". On success the input stands where the ID is looked for.
 bool hostHeaderStart(PatternInput& in) {
   constexpr std::string_view START = "Message  #";
   constexpr std::string_view FROM = " is from: ";
@@ -171,9 +171,7 @@ bool hostHeaderStart(PatternInput& in) {
   if (digits == 0 || digits > 9) return false;
   p += digits;
   if (in.end - p <= static_cast<std::ptrdiff_t>(FROM.size()) || std::memcmp(p, FROM.data(), FROM.size()) != 0) return false;
-  p += FROM.size();
-  if (isScanSpace(*p)) return false;
-  in.at = p;
+  in.at = p + FROM.size();
   return true;
 }
 
