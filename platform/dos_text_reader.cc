@@ -50,17 +50,25 @@ void unmapWindow(DosTextReader& reader) {
 
 // Maps the window of the file that holds the next unread byte, from the start of its page. The
 // unread bytes are in it, and at least a window's length less a page after them: more than any
-// caller of refill leaves unread, so it always brings new bytes. False when mapping fails.
+// caller of refill leaves unread, so it always brings new bytes. The window before is unmapped
+// first, so that no more than one is ever in memory. False when mapping fails: the bytes are then
+// read from the next unread one on, and no more windows are mapped.
 bool mapNextWindow(DosTextReader& reader) {
   const std::uint64_t position = reader.dataOffset + reader.cursor;
+  const std::uint64_t searchedEnd = reader.dataOffset + reader.limit;
   const std::uint64_t start = position - position % pageSize();
   const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(reader.mapWindow, reader.mappableSize - start));
-  // MAP_POPULATE sets up the whole window in one call instead of one page fault after another.
-  void* window = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, reader.fd, static_cast<off_t>(start));
-  if (window == MAP_FAILED) return false;
-  const std::uint64_t searchedEnd = reader.dataOffset + reader.limit;
   unmapWindow(reader);
   invalidateIndex(reader);
+  // MAP_POPULATE sets up the whole window in one call instead of one page fault after another.
+  void* window = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, reader.fd, static_cast<off_t>(start));
+  if (window == MAP_FAILED) {
+    reader.mappableSize = 0;
+    reader.data = nullptr;
+    reader.dataOffset = position;
+    reader.cursor = reader.limit = reader.available = 0;
+    return false;
+  }
   reader.window = window;
   reader.windowLength = length;
   reader.data = static_cast<const char*>(window);

@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr char HEADER_START[] = "Message  #";
-constexpr std::size_t HEADER_START_LENGTH = sizeof HEADER_START - 1;
-
 bool timeIsSelected(const TimeFields& time, const RecordFilter& filter) {
   if (time.time.hour < 0 || time.time.hour >= MAX_HOURS) return false;
   if (time.board < 1 || time.board > MAX_BOARDS) return false;
@@ -17,7 +14,7 @@ bool timeIsSelected(const TimeFields& time, const RecordFilter& filter) {
 
 }  // namespace
 
-std::uint64_t skipNonHeaderLines(DosTextReader& log) { return dosSkipLinesNotStartingWith(log, HEADER_START[0]); }
+std::uint64_t skipNonHeaderLines(DosTextReader& log) { return dosSkipLinesNotStartingWith(log, HEADER_LINE_START[0]); }
 
 RecordVerdict readRecord(DosTextReader& log, const Piece& header, const RecordFilter& filter, LogRecord& record) {
   char text[PIECE_MAX + 1];

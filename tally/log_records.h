@@ -38,15 +38,15 @@ struct LogRecord {
 
 enum class RecordVerdict { Skipped, Selected };
 
+// The first ten bytes of every header line.
+inline constexpr char HEADER_LINE_START[] = "Message  #";
+inline constexpr std::size_t HEADER_LINE_START_LENGTH = sizeof HEADER_LINE_START - 1;
+
 // True when the piece is a header line: its first ten bytes are "Message  #".
 inline bool isHeaderLine(const Piece& piece) {
-  // Static, so that the comparison reads it from constant data rather than from a copy just built
-  // on the stack (whose partial stores would stall the loads).
-  static constexpr char HEADER_START[] = "Message  #";
-  constexpr std::size_t LENGTH = sizeof HEADER_START - 1;
   // A comparison of known length compiles to two; only a line with CRs needs the general test.
-  if (piece.size >= LENGTH && std::memcmp(piece.data, HEADER_START, LENGTH) == 0) return true;
-  return !piece.plain && pieceStartsWith(piece, HEADER_START, LENGTH);
+  if (piece.size >= HEADER_LINE_START_LENGTH && std::memcmp(piece.data, HEADER_LINE_START, HEADER_LINE_START_LENGTH) == 0) return true;
+  return !piece.plain && pieceStartsWith(piece, HEADER_LINE_START, HEADER_LINE_START_LENGTH);
 }
 
 // Passes over the lines ahead of log that cannot be header lines, as reading them one by one would

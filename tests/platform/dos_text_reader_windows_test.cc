@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <thread>
@@ -296,6 +297,26 @@ TEST(DosTextReaderWindows, BytesAddedAfterOpeningAreRead) {
     ASSERT_TRUE(dosSeek(reader, 0));
     expectScanReadsAsModel(reader, modelPieces(first + later), setup.name);
     dosClose(reader);
+  }
+}
+
+TEST(DosTextReaderWindows, FilesThatCannotBeMappedAreRead) {
+  // A sysfs file tells a size but refuses to be mapped; a /proc file tells none. Both are read.
+  for (const char* path : {"/sys/kernel/mm/transparent_hugepage/enabled", "/proc/self/mountinfo"}) {
+    const std::string bytes = readFile(path);
+    DosTextReader reader;
+    if (bytes.empty() || !dosOpen(reader, path)) {
+      std::printf("%s cannot be read here; not tried\n", path);
+      continue;
+    }
+    // The text of the process's own files may change between two reads; they are read once each.
+    const std::vector<ReadPiece> pieces = readAll(reader);
+    dosClose(reader);
+    if (std::string(path).starts_with("/sys")) {
+      EXPECT_EQ(pieces, modelPieces(bytes)) << path;
+    } else {
+      EXPECT_FALSE(pieces.empty()) << path;
+    }
   }
 }
 
