@@ -83,8 +83,14 @@ bool mapNextWindow(DosTextReader& reader) {
 // (out of the window, when they were mapped). False when nothing more could be read.
 bool readMore(DosTextReader& reader) {
   const std::size_t unread = reader.available - reader.cursor;
-  if (reader.buffer.size() < unread + READ_SIZE) reader.buffer.resize(unread + READ_SIZE);
-  if (unread > 0) std::memmove(reader.buffer.data(), reader.data + reader.cursor, unread);
+  if (reader.buffer.size() < unread + READ_SIZE) {
+    // The unread bytes may be in the buffer being replaced: copied before it goes.
+    std::vector<char> larger(unread + READ_SIZE);
+    if (unread > 0) std::memcpy(larger.data(), reader.data + reader.cursor, unread);
+    reader.buffer.swap(larger);
+  } else if (unread > 0) {
+    std::memmove(reader.buffer.data(), reader.data + reader.cursor, unread);
+  }
   reader.dataOffset += reader.cursor;
   reader.limit -= reader.cursor;
   reader.cursor = 0;
