@@ -257,14 +257,35 @@ std::size_t cutLength(std::string_view field, std::size_t capacity) {
   }
 }
 
+namespace {
+
+// The lines in any other form, read by their patterns directive by directive. Apart, so that the
+// host's form is read by a short function.
+[[gnu::noinline]] bool patternHeaderStart(PatternInput& in) {
+  std::int32_t messageNumber;
+  return in.literal("Message  #") && in.integer(messageNumber) && in.literal(" is from: ");
+}
+
+[[gnu::noinline]] bool patternTimeLine(PatternInput& in, std::int32_t (&stamp)[6], std::int32_t& board,
+                                       std::string_view& name) {
+  if (!in.literal("Time: ") || !in.integer(stamp[0]) || !in.literal("/") || !in.integer(stamp[1]) || !in.literal("/") ||
+      !in.integer(stamp[2]) || !in.literal(" ") || !in.integer(stamp[3]) || !in.literal(":") || !in.integer(stamp[4]) ||
+      !in.literal(":") || !in.integer(stamp[5]) || !in.literal(" Section ") || !in.integer(board)) {
+    return false;
+  }
+  if (!in.literal(": ") || !in.rest(name)) name = {};
+  return true;
+}
+
+}  // namespace
+
 bool parseHeaderLine(std::string_view text, HeaderFields& fields) {
   PatternInput in = inputOf(text);
-  std::int32_t messageNumber;
-  std::string_view id;
   if (!hostHeaderStart(in)) {
     in = inputOf(text);
-    if (!in.literal("Message  #") || !in.integer(messageNumber) || !in.literal(" is from: ")) return false;
+    if (!patternHeaderStart(in)) return false;
   }
+  std::string_view id;
   if (!in.word(id)) return false;
   store(fields.idText, id);
   std::string_view handle;
@@ -275,21 +296,14 @@ bool parseHeaderLine(std::string_view text, HeaderFields& fields) {
 }
 
 bool parseTimeLine(std::string_view text, TimeFields& fields) {
-  const PatternInput line = inputOf(text);
-  PatternInput in = line;
+  PatternInput in = inputOf(text);
   std::int32_t stamp[6], board;
   std::string_view name;
   if (hostTimeStamp(in, stamp) && hostBoard(in, board)) {
     in.rest(name);
   } else {
-    in = line;
-    if (!in.literal("Time: ") || !in.integer(stamp[0]) || !in.literal("/") || !in.integer(stamp[1]) ||
-        !in.literal("/") || !in.integer(stamp[2]) || !in.literal(" ") || !in.integer(stamp[3]) || !in.literal(":") ||
-        !in.integer(stamp[4]) || !in.literal(":") || !in.integer(stamp[5]) || !in.literal(" Section ") ||
-        !in.integer(board)) {
-      return false;
-    }
-    if (!in.literal(": ") || !in.rest(name)) name = {};
+    in = inputOf(text);
+    if (!patternTimeLine(in, stamp, board, name)) return false;
   }
   fields.time = {fullYear(stamp[0]), stamp[1], stamp[2], stamp[3], stamp[4], stamp[5]};
   fields.board = board;
