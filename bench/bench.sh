@@ -15,17 +15,17 @@
 # from GNU time (package: time).
 #
 # Settings, from the environment:
-#   BENCH_DIR      where the logs and the runs' files go (default /tmp/tlz-bench)
-#   BENCH_SIZES    the log sizes, as make_log takes them (default "10M 100M 1G")
-#   BENCH_LOG      make_log options besides --size and --output
+#   BENCH_DIR          where the logs and the runs' files go (default /tmp/tlz-bench)
+#   BENCH_SIZES        the log sizes, as make_log takes them (default "10M 100M 1G")
+#   BENCH_LOG_OPTIONS  make_log options besides --size and --output
 #                  (default "--ids 1999 --boards 99 --body 16 --seed 7")
-#   BENCH_RUNS     timed runs of each command (default 10; hyperfine adds 2 warm-up runs)
+#   BENCH_RUNS         timed runs of each command (default 10; hyperfine adds 2 warm-up runs)
 set -eu
 
 build=${1:-build-bench}
 dir=${BENCH_DIR:-/tmp/tlz-bench}
 sizes=${BENCH_SIZES:-10M 100M 1G}
-logOptions=${BENCH_LOG:---ids 1999 --boards 99 --body 16 --seed 7}
+logOptions=${BENCH_LOG_OPTIONS:---ids 1999 --boards 99 --body 16 --seed 7}
 runs=${BENCH_RUNS:-10}
 source=$(pwd)
 export LC_ALL=C

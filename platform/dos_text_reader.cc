@@ -389,26 +389,37 @@ void buildIndex(DosTextReader& reader, char first) {
   index.mayHoldLongLines = fill.mostWordsWithoutLf >= LONG_LINE_WORDS;
 }
 
-// The LFs of the index between data indexes from and to (base <= from <= to <= end). The bits are
-// counted by popcnt where the processor has it (a call, as the instruction cannot be inlined into
-// code for the baseline).
+// The LFs of the index between data indexes from and to (base <= from <= to <= end): from its
+// counts of whole words and the bits of the two words where they stand.
+template <bool POPCNT>
+[[gnu::always_inline]] inline std::uint64_t lineFeedsBetweenBy(const DosLineIndex& index, std::size_t from, std::size_t to) {
+  const auto before = [&index](std::size_t at) {
+    const std::size_t word = (at - index.base) / DOS_INDEX_WORD;
+    const std::uint64_t bits = index.lineFeeds[word] & ((std::uint64_t{1} << (at - index.base) % DOS_INDEX_WORD) - 1);
+    int count;
+    if constexpr (POPCNT) {
+      count = __builtin_popcountll(bits);
+    } else {
+      count = bitCount(bits);
+    }
+    return index.lineFeedsBefore[word] + static_cast<std::uint64_t>(count);
+  };
+  return before(to) - before(from);
+}
+
 #if defined(__x86_64__)
-[[gnu::target("popcnt")]] int bitCountPopcnt(std::uint64_t bits) { return __builtin_popcountll(bits); }
+// With popcnt, where the processor has it: compiled apart, as the instruction cannot be inlined
+// into code for the baseline.
+[[gnu::target("popcnt")]] std::uint64_t lineFeedsBetweenPopcnt(const DosLineIndex& index, std::size_t from, std::size_t to) {
+  return lineFeedsBetweenBy<true>(index, from, to);
+}
 #endif
 
 std::uint64_t lineFeedsBetween(const DosTextReader& reader, std::size_t from, std::size_t to) {
-  const DosLineIndex& index = reader.index;
-  const auto before = [&](std::size_t at) {
-    const std::size_t word = (at - index.base) / DOS_INDEX_WORD;
-    const std::uint64_t bits = index.lineFeeds[word] & ((std::uint64_t{1} << (at - index.base) % DOS_INDEX_WORD) - 1);
 #if defined(__x86_64__)
-    const int inWord = reader.avx2 ? bitCountPopcnt(bits) : bitCount(bits);
-#else
-    const int inWord = bitCount(bits);
+  if (reader.avx2) return lineFeedsBetweenPopcnt(reader.index, from, to);
 #endif
-    return index.lineFeedsBefore[word] + static_cast<std::uint64_t>(inWord);
-  };
-  return before(to) - before(from);
+  return lineFeedsBetweenBy<false>(reader.index, from, to);
 }
 
 // Whether the line that starts at p may begin with first once text mode has dropped its CRs. CRs

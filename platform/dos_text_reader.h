@@ -115,23 +115,22 @@ inline bool dosReadPiece(DosTextReader& reader, Piece& piece);
 // with nothing read, when the index cannot tell.
 inline bool dosReadIndexedPiece(DosTextReader& reader, Piece& piece) {
   const DosLineIndex& index = reader.index;
-  if (reader.cursor < index.base || reader.cursor >= index.end) return false;
-  const std::size_t word = (reader.cursor - index.base) / DOS_INDEX_WORD;
-  const auto bit = static_cast<int>((reader.cursor - index.base) % DOS_INDEX_WORD);
+  const std::size_t cursor = reader.cursor;
+  // One comparison: a cursor before the index wraps around to far beyond it.
+  const std::size_t at = cursor - index.base;
+  if (at >= index.end - index.base) return false;
+  const std::size_t word = at / DOS_INDEX_WORD;
+  const auto bit = static_cast<int>(at % DOS_INDEX_WORD);
   // The bits of the 64 bytes from the cursor on, from this word and the next; the next one shifted
   // twice, as a shift by 64 would be undefined when bit is 0.
   const std::uint64_t lineFeeds = index.lineFeeds[word] >> bit | (index.lineFeeds[word + 1] << 1) << (63 - bit);
   const std::uint64_t specials = index.specials[word] >> bit | (index.specials[word + 1] << 1) << (63 - bit);
   if (lineFeeds == 0) return false;
-  const int size = std::countr_zero(lineFeeds);
+  const auto size = static_cast<std::size_t>(std::countr_zero(lineFeeds));
   // Special bytes before the LF, but for the one right before it.
   const std::uint64_t innerSpecials = specials & (((std::uint64_t{1} << size) - 1) >> 1);
-  piece.data = reader.data + reader.cursor;
-  piece.size = static_cast<std::size_t>(size);
-  piece.endsWithLf = true;
-  piece.plain = innerSpecials == 0;
-  piece.offset = reader.dataOffset + reader.cursor;
-  reader.cursor += piece.size + 1;
+  piece = {reader.data + cursor, size, true, innerSpecials == 0, reader.dataOffset + cursor};
+  reader.cursor = cursor + size + 1;
   return true;
 }
 
