@@ -119,17 +119,33 @@ bool readMore(DosTextReader& reader) {
   return true;
 }
 
+// Whether a mapped file has grown beyond the size it had: then it is mapped on to its new end.
+bool fileGrew(DosTextReader& reader) {
+  struct stat info;
+  if (::fstat(reader.fd, &info) != 0 || static_cast<std::uint64_t>(info.st_size) <= reader.mappableSize) return false;
+  reader.mappableSize = static_cast<std::uint64_t>(info.st_size);
+  return true;
+}
+
+// Brings the bytes after those at hand: maps them, or reads them. A mapped file at its end stays
+// mapped, so that a seek back within the window needs no call of the system. False when there
+// are none.
+bool fetch(DosTextReader& reader) {
+  if (reader.mappableSize > 0) {
+    if (reader.dataOffset + reader.available >= reader.mappableSize && !fileGrew(reader)) return false;
+    if (mapNextWindow(reader)) return true;
+  }
+  return readMore(reader);
+}
+
 // Makes more bytes usable after the unread ones: the next stretch of those at hand is looked
-// through for a Ctrl-Z, which ends the text; when all at hand have been, more are mapped or read.
+// through for a Ctrl-Z, which ends the text; when all at hand have been, more are fetched.
 // Returns false when no more bytes became usable.
 bool refill(DosTextReader& reader) {
   if (reader.exhausted) return false;
-  if (reader.limit == reader.available) {
-    const bool mappable = reader.dataOffset + reader.available < reader.mappableSize;
-    if (!(mappable && mapNextWindow(reader)) && !readMore(reader)) {
-      reader.exhausted = true;
-      return false;
-    }
+  if (reader.limit == reader.available && !fetch(reader)) {
+    reader.exhausted = true;
+    return false;
   }
   const std::size_t end = std::min(reader.available, reader.limit + CTRL_Z_STEP);
   const void* ctrlZ = std::memchr(reader.data + reader.limit, CTRL_Z, end - reader.limit);

@@ -1,10 +1,10 @@
 // Reads a file as a DOS text-mode stream: CR bytes dropped, Ctrl-Z ends the file, raw byte positions.
 //
 // This is the hot path of every run. A regular file is not copied out of the page cache: it is
-// mapped a window of a few MiB at a time, each window unmapped when the next one is mapped, so that
-// memory stays small whatever the file's size. What cannot be mapped (a pipe, a file that grows
-// while it is read, a failed mapping) is read into a buffer instead. Either way pieces are handed
-// out in place whenever they can be, and lines that a scan does not want are passed over in bulk.
+// mapped a window of a few MiB at a time, each window unmapped before the next one is mapped, so
+// that memory stays small whatever the file's size. What cannot be mapped (a pipe, a /proc file, a
+// failed mapping) is read into a buffer instead. Either way pieces are handed out in place whenever
+// they can be, and lines that a scan does not want are passed over in bulk.
 #pragma once
 
 #include <bit>
@@ -50,8 +50,8 @@ struct DosTextReader {
   int fd = -1;
   // The length of a mapped window; set before dosOpen to map smaller windows (at least 64 KiB).
   std::size_t mapWindow = DOS_MAP_WINDOW;
-  // The size of the file when it was opened, when it is a regular file whose bytes may be mapped;
-  // 0 when it is only read. Bytes beyond it (a file that grew) are read.
+  // The size of a regular file whose bytes are mapped, as it was last seen (a file that grows is
+  // mapped on to its new end); 0 when the file is read instead.
   std::uint64_t mappableSize = 0;
   // The bytes at hand, in the current window or in buffer; only [cursor, limit) is still unread.
   const char* data = nullptr;

@@ -277,7 +277,7 @@ TEST(DosTextReaderWindows, PipeIsReadNotMapped) {
 }
 
 TEST(DosTextReaderWindows, BytesAddedAfterOpeningAreRead) {
-  // A log that grows while it is read: what was there is mapped, what came later is read.
+  // A log that grows while it is read: it is mapped on to its new end, and read to it.
   std::mt19937 random(3);
   const std::string first = randomText(random, 200000) + "\r\n";
   const std::string later = randomText(random, 150000);
