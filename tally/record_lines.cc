@@ -317,5 +317,3 @@ std::string_view parseSubjectLine(std::string_view text) {
   if (!in.literal("Subj: ") || !in.rest(field)) return {};
   return field.substr(0, cutLength(field, SUBJECT_CAPACITY));
 }
-
-bool isReplySubject(std::string_view subject) { return subject.starts_with("Re:"); }

@@ -65,4 +65,4 @@ bool parseTimeLine(std::string_view text, TimeFields& fields);
 std::string_view parseSubjectLine(std::string_view text);
 
 // A reply's subject begins with the three bytes "Re:".
-bool isReplySubject(std::string_view subject);
+inline bool isReplySubject(std::string_view subject) { return subject.starts_with("Re:"); }
