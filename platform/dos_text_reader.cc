@@ -79,8 +79,8 @@ bool mapNextWindow(DosTextReader& reader) {
   return true;
 }
 
-// Reads more of the file into the buffer after the unread bytes, which move to its front first
-// (out of the window, when they were mapped). False when nothing more could be read.
+// Reads more of the file into the buffer after the unread bytes, which move to its front first.
+// False when nothing more could be read.
 bool readMore(DosTextReader& reader) {
   const std::size_t unread = reader.available - reader.cursor;
   if (reader.buffer.size() < unread + READ_SIZE) {
@@ -96,7 +96,6 @@ bool readMore(DosTextReader& reader) {
   reader.cursor = 0;
   reader.available = unread;
   reader.data = reader.buffer.data();
-  unmapWindow(reader);
   invalidateIndex(reader);
   const std::uint64_t end = reader.dataOffset + unread;
   if (reader.readOffset != end) {
@@ -375,6 +374,8 @@ void indexWords(IndexFill& fill, const char* bytes, std::size_t words, char firs
 // that passing over lines needs is worked out here, in one loop without a branch per line.
 void buildIndex(DosTextReader& reader, char first) {
   constexpr std::size_t INDEX_BYTES = DOS_INDEX_WORDS * DOS_INDEX_WORD;
+  // With an LF in every 8 words in a row, no two LFs are 576 bytes apart: every line is shorter
+  // than a piece, and passing over lines need not measure them.
   constexpr int LONG_LINE_WORDS = 8;
   if (reader.limit - reader.cursor < INDEX_BYTES) refill(reader);
   DosLineIndex& index = reader.index;

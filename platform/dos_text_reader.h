@@ -5,6 +5,9 @@
 // that memory stays small whatever the file's size. What cannot be mapped (a pipe, a /proc file, a
 // failed mapping) is read into a buffer instead. Either way pieces are handed out in place whenever
 // they can be, and lines that a scan does not want are passed over in bulk.
+//
+// As with any mapped file, a file cut short while it is read ends the process (SIGBUS) when the
+// bytes that are gone are touched: a log is not truncated while it is tallied.
 #pragma once
 
 #include <bit>
@@ -70,7 +73,7 @@ struct DosTextReader {
   std::vector<char> buffer;
   // File offset at which the next read() reads.
   std::uint64_t readOffset = 0;
-  // Nothing more will be read into the buffer: end of file, Ctrl-Z or a read error.
+  // Nothing more will be mapped or read: end of file, Ctrl-Z or a read error.
   bool exhausted = false;
   // A read failed; the stream ended there.
   bool readError = false;
@@ -79,7 +82,7 @@ struct DosTextReader {
   // The index is built with AVX2: dosOpen sets it where the processor has it; clear it after
   // dosOpen to build with the baseline instructions.
   bool avx2 = false;
-  // Pieces that cannot be handed out in place (long lines, lines read across refills).
+  // Pieces that cannot be handed out in place: lines whose LF is not within a piece's length.
   char scratch[PIECE_MAX + 1];
 };
 
@@ -104,10 +107,6 @@ struct Piece {
 // directory is refused: a read from it could only fail).
 bool dosOpen(DosTextReader& reader, const std::string& path);
 void dosClose(DosTextReader& reader);
-
-// Reads the next piece into piece; false at the end of the text (or after a read error). A piece
-// handed out in place stays valid until the next read, seek or close.
-inline bool dosReadPiece(DosTextReader& reader, Piece& piece);
 
 // The piece at the cursor when the line index holds its LF within the next 64 bytes, as it does
 // for most lines after those a scan passed over: a few operations on two words of the index,
@@ -137,6 +136,8 @@ inline bool dosReadIndexedPiece(DosTextReader& reader, Piece& piece) {
 // dosReadPiece when the index cannot tell: from the bytes themselves.
 bool dosReadPieceFromBytes(DosTextReader& reader, Piece& piece);
 
+// Reads the next piece into piece; false at the end of the text (or after a read error). A piece
+// handed out in place stays valid until the next read, seek or close.
 inline bool dosReadPiece(DosTextReader& reader, Piece& piece) {
   return dosReadIndexedPiece(reader, piece) || dosReadPieceFromBytes(reader, piece);
 }
