@@ -4,19 +4,21 @@
 #
 #   bench/scan_bench.sh [BUILD_DIR]
 #
-# BENCH_LOG names the log (default /tmp/tlz-bench.log; it is generated when missing), and
-# BENCH_LOG_OPTIONS the make_log options that generate it (see tools/README.md).
+# BENCH_LOG names the log (default /tmp/tlz-bench/log-1G.log, the one bench/bench.sh makes; it is
+# generated when missing), and BENCH_LOG_OPTIONS the make_log options that generate it (see
+# tools/README.md).
 set -eu
 
 build=${1:-build-bench}
-log=${BENCH_LOG:-/tmp/tlz-bench.log}
-options=${BENCH_LOG_OPTIONS:---size 1G --ids 1500 --boards 40 --body 16 --seed 7}
+log=${BENCH_LOG:-/tmp/tlz-bench/log-1G.log}
+options=${BENCH_LOG_OPTIONS:---size 1G --ids 1999 --boards 99 --body 16 --seed 7}
 runs=5
 
-cmake -S . -B "$build" -G Ninja -DTLZ_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTLZ_TESTS=OFF >/dev/null
 cmake --build "$build" --target make_log scan_bench >/dev/null
 if [ ! -f "$log" ]; then
   echo "generating $log: make_log $options"
+  mkdir -p "$(dirname "$log")"
   # shellcheck disable=SC2086
   "$build/tools/make_log" $options --output "$log"
 fi

@@ -1,9 +1,16 @@
 // Reads a file as a DOS text-mode stream: CR bytes dropped, Ctrl-Z ends the file, raw byte positions.
 //
-// This is the hot path of every run: the log is streamed through one large buffer and each piece is
-// handed out in place whenever it can be, so a line costs one memchr for its LF and no copy.
+// This is the hot path of every run. A regular file is not copied out of the page cache: it is
+// mapped a window of a few MiB at a time, each window unmapped before the next one is mapped, so
+// that memory stays small whatever the file's size. What cannot be mapped (a pipe, a /proc file, a
+// failed mapping) is read into a buffer instead. Either way pieces are handed out in place whenever
+// they can be, and lines that a scan does not want are passed over in bulk.
+//
+// As with any mapped file, a file cut short while it is read ends the process (SIGBUS) when the
+// bytes that are gone are touched: a log is not truncated while it is tallied.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,22 +19,70 @@
 // The longest piece that one line read returns, its LF included, as fgets(buf, 1024) reads.
 inline constexpr std::size_t PIECE_MAX = 1023;
 
+// The bytes of a file mapped at a time (a multiple of the page size).
+inline constexpr std::size_t DOS_MAP_WINDOW = 4 * 1024 * 1024;
+
+// The bytes of one 64-bit word of a line index, and the words of the index.
+inline constexpr std::size_t DOS_INDEX_WORD = 64;
+inline constexpr std::size_t DOS_INDEX_WORDS = 256;
+
+// Where the LFs, the CRs and NULs, and the starts of lines that may be wanted stand among the bytes
+// ahead, one bit a byte: bit j of word k stands for the byte at base + 64 k + j. Built once for a
+// stretch of bytes, it lets lines be passed over and found with a few operations on whole words.
+struct DosLineIndex {
+  // The bytes indexed: [base, end) of the reader's data; empty when the index is not valid.
+  std::size_t base = 0;
+  std::size_t end = 0;
+  // The byte that a wanted line begins with.
+  char first = 0;
+  // Some stretch of 8 words holds no LF, so a line may be longer than a piece: passing over lines
+  // must then check their lengths. Without it every line is far shorter than a piece.
+  bool mayHoldLongLines = false;
+  // Bits of LF bytes, and of CR and NUL bytes. One word more than indexed, all zero.
+  std::uint64_t lineFeeds[DOS_INDEX_WORDS + 1];
+  std::uint64_t specials[DOS_INDEX_WORDS + 1];
+  // Bits of the first bytes of lines that start after an LF of the index and may begin with first
+  // once their CRs are dropped: first itself, or a CR that may hide it.
+  std::uint64_t wantedStarts[DOS_INDEX_WORDS + 1];
+  // The LFs in the words before word k.
+  std::uint32_t lineFeedsBefore[DOS_INDEX_WORDS + 1];
+};
+
 struct DosTextReader {
   // Open file descriptor, or -1.
   int fd = -1;
-  // Raw bytes of the file from bufferOffset on; only [cursor, limit) is still unread.
-  std::vector<char> buffer;
-  // File offset of buffer[0].
-  std::uint64_t bufferOffset = 0;
-  // Next unread byte in buffer.
+  // The length of a mapped window; set before dosOpen to map smaller windows (at least 64 KiB).
+  std::size_t mapWindow = DOS_MAP_WINDOW;
+  // The size of a regular file whose bytes are mapped, as it was last seen (a file that grows is
+  // mapped on to its new end); 0 when the file is read instead.
+  std::uint64_t mappableSize = 0;
+  // The bytes at hand, in the current window or in buffer; only [cursor, limit) is still unread.
+  const char* data = nullptr;
+  // File offset of data[0].
+  std::uint64_t dataOffset = 0;
+  // Next unread byte in data.
   std::size_t cursor = 0;
-  // End of the usable bytes in buffer: the end of what was read, or a Ctrl-Z.
+  // End of the usable bytes: the end of those looked through for a Ctrl-Z so far, or the Ctrl-Z.
   std::size_t limit = 0;
-  // Nothing more will be read into the buffer: end of file, Ctrl-Z or a read error.
+  // End of the bytes at hand.
+  std::size_t available = 0;
+  // The mapped window, or nullptr, and its length.
+  void* window = nullptr;
+  std::size_t windowLength = 0;
+  // What read() fills when the file is read rather than mapped; allocated when first needed.
+  std::vector<char> buffer;
+  // File offset at which the next read() reads.
+  std::uint64_t readOffset = 0;
+  // Nothing more will be mapped or read: end of file, Ctrl-Z or a read error.
   bool exhausted = false;
   // A read failed; the stream ended there.
   bool readError = false;
-  // Pieces that cannot be handed out in place (long lines, lines read across refills).
+  // The line index of the bytes ahead, built by dosSkipLinesNotStartingWith.
+  DosLineIndex index;
+  // The index is built with AVX2: dosOpen sets it where the processor has it; clear it after
+  // dosOpen to build with the baseline instructions.
+  bool avx2 = false;
+  // Pieces that cannot be handed out in place: lines whose LF is not within a piece's length.
   char scratch[PIECE_MAX + 1];
 };
 
@@ -40,6 +95,10 @@ struct Piece {
   // The piece ended with its line's LF (false for the first part of an over-long line, or the
   // last line of a file without a final LF).
   bool endsWithLf = false;
+  // No CR and no NUL among data but, perhaps, its last byte: the text, as C string functions see
+  // it, is data without a last CR or NUL. False only tells that it must be copied without its CRs
+  // and ended at its first NUL.
+  bool plain = false;
   // Raw byte offset of the piece's first byte in the file.
   std::uint64_t offset = 0;
 };
@@ -49,14 +108,45 @@ struct Piece {
 bool dosOpen(DosTextReader& reader, const std::string& path);
 void dosClose(DosTextReader& reader);
 
-// Reads the next piece into piece; false at the end of the text (or after a read error).
-bool dosReadPiece(DosTextReader& reader, Piece& piece);
+// The piece at the cursor when the line index holds its LF within the next 64 bytes, as it does
+// for most lines after those a scan passed over: a few operations on two words of the index,
+// inline, without a loop over the bytes or a branch that depends on the line's length. False,
+// with nothing read, when the index cannot tell.
+inline bool dosReadIndexedPiece(DosTextReader& reader, Piece& piece) {
+  const DosLineIndex& index = reader.index;
+  const std::size_t cursor = reader.cursor;
+  // One comparison: a cursor before the index wraps around to far beyond it.
+  const std::size_t at = cursor - index.base;
+  if (at >= index.end - index.base) return false;
+  const std::size_t word = at / DOS_INDEX_WORD;
+  const auto bit = static_cast<int>(at % DOS_INDEX_WORD);
+  // The bits of the 64 bytes from the cursor on, from this word and the next; the next one shifted
+  // twice, as a shift by 64 would be undefined when bit is 0.
+  const std::uint64_t lineFeeds = index.lineFeeds[word] >> bit | (index.lineFeeds[word + 1] << 1) << (63 - bit);
+  const std::uint64_t specials = index.specials[word] >> bit | (index.specials[word + 1] << 1) << (63 - bit);
+  if (lineFeeds == 0) return false;
+  const auto size = static_cast<std::size_t>(std::countr_zero(lineFeeds));
+  // Special bytes before the LF, but for the one right before it.
+  const std::uint64_t innerSpecials = specials & (((std::uint64_t{1} << size) - 1) >> 1);
+  piece = {reader.data + cursor, size, true, innerSpecials == 0, reader.dataOffset + cursor};
+  reader.cursor = cursor + size + 1;
+  return true;
+}
+
+// dosReadPiece when the index cannot tell: from the bytes themselves.
+bool dosReadPieceFromBytes(DosTextReader& reader, Piece& piece);
+
+// Reads the next piece into piece; false at the end of the text (or after a read error). A piece
+// handed out in place stays valid until the next read, seek or close.
+inline bool dosReadPiece(DosTextReader& reader, Piece& piece) {
+  return dosReadIndexedPiece(reader, piece) || dosReadPieceFromBytes(reader, piece);
+}
 
 // Passes over the lines ahead that dosReadPiece would hand out in place, one piece each, and whose
-// text cannot begin with first: their first byte is neither first nor a CR (which text mode would
-// drop). Returns how many lines it passed. It stops before the first other line (one that may begin
-// with first, is longer than one piece, or is a last line without an LF) and at the end of the
-// text; dosReadPiece reads on from there. first is neither a CR nor an LF.
+// text cannot begin with first once text mode has dropped its CRs. Returns how many lines it
+// passed. It stops before the first other line (one that may begin with first, is longer than one
+// piece, or is a last line without an LF) and at the end of the text; dosReadPiece reads on from
+// there. first is neither a CR nor an LF.
 //
 // This is how a scan looks for rare lines: a few instructions a line instead of one piece each.
 std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first);

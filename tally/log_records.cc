@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr char HEADER_START[] = "Message  #";
-constexpr std::size_t HEADER_START_LENGTH = sizeof HEADER_START - 1;
-
 bool timeIsSelected(const TimeFields& time, const RecordFilter& filter) {
   if (time.time.hour < 0 || time.time.hour >= MAX_HOURS) return false;
   if (time.board < 1 || time.board > MAX_BOARDS) return false;
@@ -17,21 +14,7 @@ bool timeIsSelected(const TimeFields& time, const RecordFilter& filter) {
 
 }  // namespace
 
-bool isHeaderLine(const Piece& piece) { return pieceStartsWith(piece, HEADER_START, HEADER_START_LENGTH); }
-
-std::uint64_t skipNonHeaderLines(DosTextReader& log) { return dosSkipLinesNotStartingWith(log, HEADER_START[0]); }
-
-std::string_view lineText(const Piece& piece, char* buffer) {
-  // A line holds no CR but the one before its LF, nearly always: its text is then the piece itself.
-  std::string_view text;
-  const void* cr = std::memchr(piece.data, '\r', piece.size);
-  if (cr == nullptr || cr == piece.data + piece.size - 1) {
-    text = {piece.data, cr == nullptr ? piece.size : piece.size - 1};
-  } else {
-    text = {buffer, pieceText(piece, buffer)};
-  }
-  return text;
-}
+std::uint64_t skipNonHeaderLines(DosTextReader& log) { return dosSkipLinesNotStartingWith(log, HEADER_LINE_START[0]); }
 
 RecordVerdict readRecord(DosTextReader& log, const Piece& header, const RecordFilter& filter, LogRecord& record) {
   char text[PIECE_MAX + 1];

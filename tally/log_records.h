@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "platform/dos_text_reader.h"
@@ -40,17 +41,33 @@ struct LogRecord {
 
 enum class RecordVerdict { Skipped, Selected };
 
+// The first ten bytes of every header line.
+inline constexpr char HEADER_LINE_START[] = "Message  #";
+inline constexpr std::size_t HEADER_LINE_START_LENGTH = sizeof HEADER_LINE_START - 1;
+
 // True when the piece is a header line: its first ten bytes are "Message  #".
-bool isHeaderLine(const Piece& piece);
+inline bool isHeaderLine(const Piece& piece) {
+  // A comparison of known length compiles to two; only a line with CRs needs the general test.
+  if (piece.size >= HEADER_LINE_START_LENGTH && std::memcmp(piece.data, HEADER_LINE_START, HEADER_LINE_START_LENGTH) == 0) return true;
+  return !piece.plain && pieceStartsWith(piece, HEADER_LINE_START, HEADER_LINE_START_LENGTH);
+}
 
 // Passes over the lines ahead of log that cannot be header lines, as reading them one by one would
 // (see dosSkipLinesNotStartingWith); returns how many lines it passed.
 std::uint64_t skipNonHeaderLines(DosTextReader& log);
 
-// The text of a piece as fgets gives it, CR bytes dropped: in place when the piece holds no CR but
-// the one before its LF, else copied into buffer (PIECE_MAX + 1 bytes). The patterns end it at
-// its first NUL byte.
-std::string_view lineText(const Piece& piece, char* buffer);
+// The text of a piece as the patterns see it: as fgets gives it, CR bytes dropped, and ended at its
+// first NUL byte, as C string functions see it. In place when the piece is plain (nearly always),
+// else copied into buffer (PIECE_MAX + 1 bytes).
+inline std::string_view lineText(const Piece& piece, char* buffer) {
+  if (!piece.plain) {
+    pieceText(piece, buffer);
+    return {buffer, std::strlen(buffer)};
+  }
+  // A line holds no CR but the one before its LF, nearly always: its text is then the piece itself.
+  const bool lastEnds = piece.size > 0 && (piece.data[piece.size - 1] == '\r' || piece.data[piece.size - 1] == '\0');
+  return {piece.data, lastEnds ? piece.size - 1 : piece.size};
+}
 
 // Reads the rest of the record that header opens (header is the piece just read from log, and
 // isHeaderLine(header) holds). The next line is always consumed as the Time line, whatever it

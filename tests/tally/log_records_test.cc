@@ -190,4 +190,54 @@ TEST(LogRecords, TextEndsAtTheFirstNulAndLosesItsCrs) {
   EXPECT_EQ(reading.record.header.handle.view(), "");
 }
 
+TEST(LogRecords, RecordsAfterPassedLinesReadAsTheirLinesSay) {
+  using namespace std::string_literals;
+  // As the scan reads them: lines passed over in bulk up to a header, then the record's lines, which
+  // the line index gives in place. CRs inside a line are dropped and a NUL ends its text there too.
+  struct Case {
+    const char* name;
+    std::string header, time, subject;
+    std::string id, handle, board;
+    bool reply;
+  };
+  const Case cases[] = {
+      {"host form", HEADER, TIME, "Subj: Re: x\r\n", "ABC001", "たろう"_sj, "雑談"_sj, true},
+      {"CRs inside", "Message  #1 is from: AB\rC001 た\rろう\r\r\n"_sj, "Time: 96/05/12 23:45:10 Sec\rtion 3: 雑\r談\r\n"_sj,
+       "Subj: R\re: x\r\n", "ABC001", "たろう"_sj, "雑談"_sj, true},
+      {"NULs end the texts", "Message  #1 is from: ABC001 ta\0ro\r\n"s, "Time: 96/05/12 23:45:10 Section 3: zatsu\0dan\r\n"s,
+       "Subj: R\0e: x\r\n"s, "ABC001", "ta", "zatsu", false},
+      {"LF line ends", "Message  #1 is from: ABC001 taro\n", "Time: 96/05/12 23:45:10 Section 3: b\n", "Subj: Re:\n", "ABC001",
+       "taro", "b", true},
+      // The log's last line, without an LF: its CR is dropped all the same; no Time line follows.
+      {"last line", "Message  #1 is from: ABC001 taro\r", "", "", "ABC001", "taro", "", false},
+  };
+  for (const Case& c : cases) {
+    // Enough lines before the record that it stands well inside the index, and after a word edge.
+    std::string log;
+    for (int i = 0; i < 40; ++i) log += BODY + (i % 3 ? "x\r\n" : "\r\n");
+    log += c.header + c.time + c.subject + (c.time.empty() ? "" : BODY);
+    TempDir dir;
+    writeFile(dir / "MSG.LOG", log);
+    DosTextReader reader;
+    ASSERT_TRUE(dosOpen(reader, dir / "MSG.LOG"));
+    EXPECT_EQ(skipNonHeaderLines(reader), 80u) << c.name;
+    Piece piece;
+    ASSERT_TRUE(dosReadPiece(reader, piece)) << c.name;
+    ASSERT_TRUE(isHeaderLine(piece)) << c.name;
+    LogRecord record;
+    const RecordVerdict verdict = readRecord(reader, piece, DEFAULT_FILTER, record);
+    dosClose(reader);
+    EXPECT_EQ(record.header.idText.view(), c.id) << c.name;
+    EXPECT_EQ(record.header.handle.view(), c.handle) << c.name;
+    if (c.time.empty()) {
+      EXPECT_EQ(verdict, RecordVerdict::Skipped) << c.name;
+      continue;
+    }
+    ASSERT_EQ(verdict, RecordVerdict::Selected) << c.name;
+    EXPECT_EQ(record.time.boardName.view(), c.board) << c.name;
+    EXPECT_EQ(record.time.time, (DateTime{1996, 5, 12, 23, 45, 10})) << c.name;
+    EXPECT_EQ(record.isReply, c.reply) << c.name;
+  }
+}
+
 }  // namespace

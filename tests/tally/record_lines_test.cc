@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/cp932.h"
 
@@ -179,6 +182,93 @@ TEST(RecordLines, FieldsAreReadWholeThenCut) {
   std::string kanaSubject = "Subj: Re";
   for (int i = 0; i < 40; ++i) kanaSubject += "あ"_sj;
   EXPECT_EQ(parseSubjectLine(kanaSubject).size(), 78u);
+}
+
+// Lines near the host's own form, built from pieces that each may stray from it: other blanks,
+// signs, numbers of other lengths, missing parts. The host's form is read at fixed places, any
+// other by the patterns, and both must give what sscanf gives with the same pattern.
+struct NearHostForm {
+  std::mt19937 random{1996};
+
+  std::string pick(std::initializer_list<const char*> choices) {
+    return *(choices.begin() + random() % choices.size());
+  }
+  std::string blank() { return random() % 4 ? " " : pick({"", "  ", "\t", " \t", "\v"}); }
+  // At most 9 digits: a number beyond 32 bits is unreadable to the patterns as this system reads
+  // them, while sscanf would give some value for it (the tests of each line cover that case).
+  std::string digits(int usual) {
+    const int count = random() % 5 ? usual : static_cast<int>(random() % 10);
+    std::string text;
+    for (int i = 0; i < count; ++i) text += random() % 40 ? static_cast<char>('0' + random() % 10) : 'x';
+    return text;
+  }
+  std::string number(int usual) { return (random() % 12 ? "" : pick({"+", "-", "x"})) + digits(usual); }
+  std::string text(int length) {
+    std::string bytes;
+    for (int i = 0; i < length; ++i) {
+      bytes += random() % 8 ? pick({"a", "Z", "0", "\x82", "\xA0", "\xE0", ":", "\x8D", "\xFF"})
+                            : pick({" ", "\t", "\v", "\f", "\r", "\x89", "\x8A", "\xA0"});
+    }
+    return bytes;
+  }
+
+  std::string header() {
+    std::string line = random() % 20 ? "Message  #" : pick({"Message #", "Message\t#", "Message  ", "Messag"});
+    line += (random() % 10 ? "" : blank()) + number(1 + random() % 9);
+    line += random() % 10 ? " is from: " : blank() + pick({"is", "was"}) + blank() + pick({"from:", "from"}) + blank();
+    line += random() % 10 ? "ZRV0" + digits(4) : text(random() % 12);
+    if (random() % 8) line += blank() + text(random() % 20);
+    return line;
+  }
+
+  std::string time() {
+    std::string line = random() % 20 ? "Time: " : pick({"Time:", "Time:  ", "Tim: "});
+    const char* separators[] = {"/", "/", " ", ":", ":"};
+    for (int i = 0; i < 6; ++i) {
+      line += random() % 15 ? digits(2) : number(2);
+      if (i < 5) line += random() % 20 ? separators[i] : pick({"-", " ", "", "::"});
+    }
+    line += random() % 15 ? " Section " : blank() + pick({"Section", "section"}) + blank();
+    line += random() % 10 ? number(1 + random() % 2) : number(3);
+    line += random() % 10 ? ": " : pick({":", " : ", ":  ", ""});
+    if (random() % 8) line += text(random() % 40);
+    return line;
+  }
+};
+
+TEST(RecordLines, HostFormReadsAsSscanfReads) {
+  NearHostForm lines;
+  const auto cut = [](const char* field, std::size_t capacity) {
+    std::string text = field;
+    return text.substr(0, cutLength(text, capacity));
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::string header = lines.header();
+    int number;
+    std::vector<char> id(header.size() + 1), handle(header.size() + 1);
+    const int headerFields = std::sscanf(header.c_str(), "Message  #%d is from: %s %[^\n]", &number, id.data(), handle.data());
+    HeaderFields fields;
+    ASSERT_EQ(parseHeaderLine(header, fields), headerFields >= 2) << header;
+    if (headerFields >= 2) {
+      EXPECT_EQ(fields.idText.view(), cut(id.data(), ID_TEXT_CAPACITY)) << header;
+      EXPECT_EQ(fields.handle.view(), headerFields >= 3 ? cut(handle.data(), HANDLE_CAPACITY) : "") << header;
+    }
+
+    const std::string time = lines.time();
+    int stamp[6], board;
+    std::vector<char> name(time.size() + 1);
+    const int timeFields = std::sscanf(time.c_str(), "Time: %d/%d/%d %d:%d:%d Section %d: %[^\n]", &stamp[0], &stamp[1],
+                                       &stamp[2], &stamp[3], &stamp[4], &stamp[5], &board, name.data());
+    TimeFields read;
+    ASSERT_EQ(parseTimeLine(time, read), timeFields >= 7) << time;
+    if (timeFields >= 7) {
+      const std::int64_t year = stamp[0] < 70 ? 2000 + std::int64_t{stamp[0]} : 1900 + std::int64_t{stamp[0]};
+      EXPECT_EQ(read.time, (DateTime{year, stamp[1], stamp[2], stamp[3], stamp[4], stamp[5]})) << time;
+      EXPECT_EQ(read.board, board) << time;
+      EXPECT_EQ(read.time.hour, stamp[3]) << time;
+      EXPECT_EQ(read.boardName.view(), timeFields >= 8 ? cut(name.data(), BOARD_NAME_CAPACITY) : "") << time;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,125 @@
+#!/bin/sh
+# Times whole tlz runs beside what an operator would use instead, on generated logs of about 10 MiB,
+# 100 MiB and 1 GiB, and measures the peak memory of each tlz run. Run by hand from the source tree:
+#
+#   bench/bench.sh [BUILD_DIR]
+#
+# It builds tlz and make_log (Release) in BUILD_DIR (default build-bench), makes the logs with
+# make_log when they are missing, and prints one table per log: the median time of each command, its
+# ratio to `wc -l`, and the peak resident memory of the tlz runs. Every command's output goes
+# through a pipe (GNU grep stops at the first match when its output is /dev/null), with the log in
+# the page cache.
+#
+# The timing is done by hyperfine (Debian package: apt-get install hyperfine); without it the
+# commands are run in turns, BENCH_RUNS rounds, and the median of each taken. The peak memory comes
+# from GNU time (package: time).
+#
+# Settings, from the environment:
+#   BENCH_DIR          where the logs and the runs' files go (default /tmp/tlz-bench)
+#   BENCH_SIZES        the log sizes, as make_log takes them (default "10M 100M 1G")
+#   BENCH_LOG_OPTIONS  make_log options besides --size and --output
+#                  (default "--ids 1999 --boards 99 --body 16 --seed 7")
+#   BENCH_RUNS         timed runs of each command (default 10; hyperfine adds 2 warm-up runs)
+set -eu
+
+build=${1:-build-bench}
+dir=${BENCH_DIR:-/tmp/tlz-bench}
+sizes=${BENCH_SIZES:-10M 100M 1G}
+logOptions=${BENCH_LOG_OPTIONS:---ids 1999 --boards 99 --body 16 --seed 7}
+runs=${BENCH_RUNS:-10}
+source=$(pwd)
+export LC_ALL=C
+
+if [ ! -x /usr/bin/time ]; then
+  echo "bench.sh: GNU time is needed for the peak memory: apt-get install time" >&2
+  exit 1
+fi
+if ! command -v hyperfine >/dev/null 2>&1; then
+  echo "bench.sh: hyperfine not found (apt-get install hyperfine); timing by runs in turns instead" >&2
+fi
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTLZ_TESTS=OFF >/dev/null
+cmake --build "$build" --target tlz make_log >/dev/null
+mkdir -p "$dir/full" "$dir/easy" "$dir/out"
+
+# The profiles beside the executable, CR LF as the host writes them. The full detailed run has
+# every section: the ID table ranked in full, both rankings, the board and hourly tables, the top
+# poster of each hour ([ID_hour] Calc) and the sorted per-board tables; the console stays quiet.
+cp "$build/tlz" "$dir/full/tlz"
+cp "$build/tlz" "$dir/easy/tlz"
+printf '%s\r\n' '[Env]' 'ID_NAM=ZRV' 'ID_ENG=3' 'ID_000=5' '[ID]' 'Sort=true' 'Rank=true' 'RankUpper?=32767' \
+  'NewRank=10' 'ResRank=10' '[ID_hour]' 'Calc=true' '[Board]' 'Calc=true' 'Sort=true' '[Display]' 'Period=0' \
+  'Silent=true' >"$dir/full/tlz.DEF"
+printf '%s\r\n' '[Env]' 'Easy=true' 'ID_NAM=ZRV' 'ID_ENG=3' 'ID_000=5' '[ID]' 'Sort=true' 'Rank=true' \
+  'RankUpper?=32767' '[Display]' 'Period=0' 'Silent=true' >"$dir/easy/tlz.DEF"
+
+# The median of the numbers on standard input.
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Peak resident memory of a command, in KiB.
+peakMemory() {
+  /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'
+}
+
+for size in $sizes; do
+  log="$dir/log-$size.log"
+  if [ ! -f "$log" ]; then
+    echo "making $log: make_log --size $size $logOptions"
+    # shellcheck disable=SC2086
+    "$build/tools/make_log" --size "$size" $logOptions --output "$log"
+  fi
+  cat "$log" >/dev/null
+
+  names="tlz-full tlz-easy wc-l grep-c awk-tally"
+  set -- \
+    "$dir/full/tlz $log $dir/out/full.RNK" \
+    "$dir/easy/tlz $log $dir/out/easy.RNK" \
+    "wc -l $log" \
+    "grep -c '^Message  #' $log" \
+    "awk -f $source/bench/tally.awk $log"
+  results="$dir/out/times-$size.txt"
+  : >"$results"
+  if command -v hyperfine >/dev/null 2>&1; then
+    # No shell between hyperfine and the commands: their times are a few milliseconds on small logs.
+    hyperfine --shell=none --style none --output=pipe --warmup 2 --runs "$runs" --export-csv "$dir/out/hyperfine.csv" \
+      "$@" >/dev/null
+    # command,mean,stddev,median,user,system,min,max: the medians in the order of the commands.
+    awk -F, 'NR > 1 { print $4 }' "$dir/out/hyperfine.csv" | paste -d' ' - - - - - >"$results"
+  else
+    round=0
+    while [ "$round" -lt "$runs" ]; do
+      line=
+      for command in "$@"; do
+        start=$(date +%s%N)
+        sh -c "$command" | cat >/dev/null
+        end=$(date +%s%N)
+        line="$line $(( end - start ))"
+      done
+      echo "$line" >>"$dir/out/turns.txt"
+      round=$(( round + 1 ))
+    done
+    column=1
+    medians=
+    for command in "$@"; do
+      medians="$medians $(awk -v c="$column" '{ print $c / 1e9 }' "$dir/out/turns.txt" | median)"
+      column=$(( column + 1 ))
+    done
+    rm -f "$dir/out/turns.txt"
+    echo "$medians" >"$results"
+  fi
+  fullMemory=$(peakMemory "$dir/full/tlz" "$log" "$dir/out/full.RNK")
+  easyMemory=$(peakMemory "$dir/easy/tlz" "$log" "$dir/out/easy.RNK")
+
+  awk -v names="$names" -v file="$log" -v bytes="$(wc -c <"$log")" -v lines="$(wc -l <"$log")" \
+      -v full="$fullMemory" -v easy="$easyMemory" '{
+    split(names, name, " ")
+    printf "\n%s: %.1f MiB, %d lines\n\n", file, bytes / 1048576, lines
+    printf "| command | median (s) | ratio to wc -l | peak RSS |\n|---|---:|---:|---:|\n"
+    for (i = 1; i <= 5; i++) {
+      memory = name[i] == "tlz-full" ? sprintf("%.1f MB", full / 1024) : name[i] == "tlz-easy" ? sprintf("%.1f MB", easy / 1024) : ""
+      printf "| %s | %.3f | %.2f | %s |\n", name[i], $i, $i / $3, memory
+    }
+  }' "$results"
+done

@@ -1,0 +1,323 @@
+// The DOS text-mode reader against a model of fgets(buf, 1024) in text mode, over every way it gets
+// its bytes: mapped windows (small ones, so that texts cross many of their edges), the read()
+// buffer of a pipe, a file that grows while it is read; and with the line index built by either
+// set of instructions.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/dos_text_reader.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct ReadPiece {
+  std::string text;
+  bool endsWithLf;
+  std::uint64_t offset;
+  bool operator==(const ReadPiece&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const ReadPiece& p) {
+  return os << "{" << p.text.size() << " bytes \"" << p.text.substr(0, 20) << "\", " << p.endsWithLf << ", " << p.offset
+            << "}";
+}
+
+// What successive fgets(buf, 1024) calls on a text-mode stream give: CRs dropped, the text ended at
+// a Ctrl-Z, pieces of at most 1023 kept bytes, each with the raw offset at which it began.
+std::vector<ReadPiece> modelPieces(const std::string& bytes) {
+  const std::size_t end = std::min(bytes.find('\x1a'), bytes.size());
+  std::vector<ReadPiece> pieces;
+  std::size_t at = 0;
+  while (at < end) {
+    const std::size_t start = at;
+    std::string kept;
+    bool lineFeed = false;
+    while (at < end && kept.size() < PIECE_MAX) {
+      const char c = bytes[at++];
+      if (c == '\r') continue;
+      if (c == '\n') {
+        lineFeed = true;
+        break;
+      }
+      kept += c;
+    }
+    if (kept.empty() && !lineFeed) break;
+    pieces.push_back({kept, lineFeed, start});
+  }
+  return pieces;
+}
+
+ReadPiece pieceOf(const Piece& piece) {
+  char text[PIECE_MAX + 1];
+  return {std::string(text, pieceText(piece, text)), piece.endsWithLf, piece.offset};
+}
+
+std::vector<ReadPiece> readAll(DosTextReader& reader) {
+  std::vector<ReadPiece> pieces;
+  Piece piece;
+  while (dosReadPiece(reader, piece)) pieces.push_back(pieceOf(piece));
+  return pieces;
+}
+
+// How a reader is set up before it reads.
+struct ReaderSetup {
+  const char* name;
+  std::size_t window;
+  bool avx2;
+};
+
+const ReaderSetup SETUPS[] = {
+    {"small windows", 64 * 1024, false},
+    {"small windows, AVX2", 64 * 1024, true},
+    {"default windows", DOS_MAP_WINDOW, false},
+    {"default windows, AVX2", DOS_MAP_WINDOW, true},
+};
+
+bool open(DosTextReader& reader, const std::string& path, const ReaderSetup& setup) {
+  reader.mapWindow = setup.window;
+  if (!dosOpen(reader, path)) return false;
+  reader.avx2 = reader.avx2 && setup.avx2;
+  return true;
+}
+
+// Lines of every kind that matters at an edge: short ones, headers, CR runs, CRs that hide the
+// byte looked for, NULs, and lines just below, at and far beyond a piece's length.
+std::string randomText(std::mt19937& random, std::size_t size) {
+  std::string text;
+  while (text.size() < size) {
+    switch (random() % 16) {
+      case 0: text += "Message  #12 is from: ZRV00001 x\r\n"; break;
+      case 1: text += "M\r\n"; break;
+      case 2: text += std::string(1 + random() % 3, '\r') + "Mx\r\n"; break;
+      case 3: text += "\r\n"; break;
+      case 4: text += "\n"; break;
+      case 5: text += std::string(1 + random() % 4, '\r') + "\n"; break;
+      case 6: text += std::string(1021 + random() % 4, 'a') + (random() % 2 ? "\r\n" : "\n"); break;
+      case 7: text += std::string(random() % 5000, 'b') + "\n"; break;
+      case 8: text += std::string(900, 'c') + std::string(200 + random() % 200, '\r') + "Mc\n"; break;
+      case 9: text += std::string("n\0M\0", 4) + "\r\n"; break;
+      case 10: text += std::string(random() % 64, '\0') + "\r\n"; break;
+      default: text += std::string(1 + random() % 120, static_cast<char>('d' + random() % 10)) + "\r\n"; break;
+    }
+  }
+  return text;
+}
+
+// Reads as a scan does, lines passed over in bulk, and checks what it gives against the model:
+// every line counted, every piece that begins with 'M' read, and every piece read as the model has
+// it at its offset.
+void expectScanReadsAsModel(DosTextReader& reader, const std::vector<ReadPiece>& model, const std::string& name) {
+  std::uint64_t lines = 0;
+  std::vector<ReadPiece> read;
+  Piece piece;
+  for (;;) {
+    lines += dosSkipLinesNotStartingWith(reader, 'M');
+    if (!dosReadPiece(reader, piece)) break;
+    ++lines;
+    read.push_back(pieceOf(piece));
+  }
+  EXPECT_EQ(lines, model.size()) << name;
+  std::size_t next = 0;
+  for (const ReadPiece& p : read) {
+    while (next < model.size() && model[next].offset != p.offset) ++next;
+    ASSERT_LT(next, model.size()) << name << ": piece at " << p.offset;
+    EXPECT_EQ(model[next], p) << name;
+  }
+  std::size_t wanted = 0, got = 0;
+  for (const ReadPiece& p : model) wanted += !p.text.empty() && p.text[0] == 'M';
+  for (const ReadPiece& p : read) got += !p.text.empty() && p.text[0] == 'M';
+  EXPECT_EQ(got, wanted) << name;
+}
+
+TEST(DosTextReaderWindows, PiecesAndPassedLinesAcrossWindowEdges) {
+  std::mt19937 random(1996);
+  TempDir dir;
+  for (int round = 0; round < 6; ++round) {
+    std::string bytes = randomText(random, 300000 + random() % 400000);
+    if (round % 3 == 1) bytes += "last line without LF";
+    if (round % 3 == 2) bytes.insert(bytes.size() / 2 + random() % (bytes.size() / 2), "\x1a");
+    writeFile(dir / "f", bytes);
+    const std::vector<ReadPiece> model = modelPieces(bytes);
+    for (const ReaderSetup& setup : SETUPS) {
+      const std::string name = std::string(setup.name) + ", round " + std::to_string(round);
+      DosTextReader reader;
+      ASSERT_TRUE(open(reader, dir / "f", setup));
+      EXPECT_EQ(readAll(reader), model) << name;
+      ASSERT_TRUE(dosSeek(reader, 0));
+      expectScanReadsAsModel(reader, model, name);
+      dosClose(reader);
+    }
+  }
+}
+
+TEST(DosTextReaderWindows, ShortLinesOnlyTakeTheFastPathEverywhere) {
+  // Headers among short lines and empty CR LF lines: no stretch of the index holds a long line.
+  std::string bytes;
+  for (int i = 0; bytes.size() < 3000000; ++i) {
+    bytes += i % 11 == 0 ? "Message  #" + std::to_string(i) + " is from: ZRV00001 x\r\n" : (i % 3 ? "body\r\n" : "\r\n");
+  }
+  TempDir dir;
+  writeFile(dir / "f", bytes);
+  const std::vector<ReadPiece> model = modelPieces(bytes);
+  for (const ReaderSetup& setup : SETUPS) {
+    DosTextReader reader;
+    ASSERT_TRUE(open(reader, dir / "f", setup));
+    expectScanReadsAsModel(reader, model, setup.name);
+    dosClose(reader);
+  }
+}
+
+TEST(DosTextReaderWindows, SeeksBackAcrossWindows) {
+  std::mt19937 random(7);
+  const std::string bytes = randomText(random, 900000);
+  TempDir dir;
+  writeFile(dir / "f", bytes);
+  const std::vector<ReadPiece> model = modelPieces(bytes);
+  for (const ReaderSetup& setup : SETUPS) {
+    DosTextReader reader;
+    ASSERT_TRUE(open(reader, dir / "f", setup));
+    readAll(reader);
+    for (int i = 0; i < 200; ++i) {
+      // Back to a piece's offset, as the board-by-board rescan does, then on with a scan.
+      const std::size_t index = random() % model.size();
+      ASSERT_TRUE(dosSeek(reader, model[index].offset));
+      Piece piece;
+      ASSERT_TRUE(dosReadPiece(reader, piece)) << setup.name;
+      EXPECT_EQ(pieceOf(piece), model[index]) << setup.name;
+      dosSkipLinesNotStartingWith(reader, 'M');
+      EXPECT_EQ(dosTell(reader) >= model[index].offset, true) << setup.name;
+      if (dosReadPiece(reader, piece)) {
+        std::size_t next = index + 1;
+        while (next < model.size() && model[next].offset != piece.offset) ++next;
+        ASSERT_LT(next, model.size()) << setup.name;
+        EXPECT_EQ(pieceOf(piece), model[next]) << setup.name;
+      }
+    }
+    dosClose(reader);
+  }
+}
+
+TEST(DosTextReaderWindows, CtrlZAndLineEndsRightAtAWindowEdge) {
+  // The first window of 64 KiB ends at offset 65536; put what decides a line right there.
+  const std::size_t edge = 64 * 1024;
+  struct Case {
+    const char* name;
+    std::string atEdge;  // bytes that start at the edge; the line before ends just before it
+    std::size_t before;  // how many bytes of atEdge's line stand before the edge
+  };
+  const Case cases[] = {
+      {"Ctrl-Z at the edge", "\x1aMessage  #1\r\n", 0},
+      {"CR before the edge, LF after it", "\r\nMx\r\n", 1},
+      {"header split by the edge", "Message  #2 is from: ZRV00002 y\r\nz\r\n", 5},
+      {"CRs across the edge hiding an M", "\r\r\r\rM\r\n", 2},
+      {"long line across the edge", std::string(1500, 'q') + "\nMq\n", 700},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    std::string bytes;
+    while (bytes.size() + 40 < edge - c.before) bytes += "a line that is passed over\r\n";
+    bytes += std::string(edge - c.before - bytes.size() - 2, 'p') + "\r\n";
+    bytes += c.atEdge + "after\r\nMlast\r\n";
+    ASSERT_EQ(bytes.find(c.atEdge), edge - c.before) << c.name;
+    writeFile(dir / "f", bytes);
+    const std::vector<ReadPiece> model = modelPieces(bytes);
+    for (const ReaderSetup& setup : SETUPS) {
+      const std::string name = std::string(c.name) + ", " + setup.name;
+      DosTextReader reader;
+      ASSERT_TRUE(open(reader, dir / "f", setup));
+      EXPECT_EQ(readAll(reader), model) << name;
+      ASSERT_TRUE(dosSeek(reader, 0));
+      expectScanReadsAsModel(reader, model, name);
+      dosClose(reader);
+    }
+  }
+}
+
+TEST(DosTextReaderWindows, PipeIsReadNotMapped) {
+  std::mt19937 random(42);
+  const std::string bytes = randomText(random, 700000);
+  const std::vector<ReadPiece> model = modelPieces(bytes);
+  TempDir dir;
+  const std::string fifo = dir / "fifo";
+  for (bool scan : {false, true}) {
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+      int fd = ::open(fifo.c_str(), O_WRONLY);
+      for (std::size_t at = 0; fd >= 0 && at < bytes.size();) {
+        ssize_t wrote = ::write(fd, bytes.data() + at, std::min<std::size_t>(bytes.size() - at, 4096 + at % 5000));
+        if (wrote <= 0) break;
+        at += static_cast<std::size_t>(wrote);
+      }
+      if (fd >= 0) ::close(fd);
+    });
+    DosTextReader reader;
+    const bool opened = dosOpen(reader, fifo);
+    EXPECT_TRUE(opened);
+    if (opened) {
+      EXPECT_EQ(reader.window, nullptr);
+      if (scan) {
+        expectScanReadsAsModel(reader, model, "pipe, scan");
+      } else {
+        EXPECT_EQ(readAll(reader), model);
+      }
+      dosClose(reader);
+    }
+    writer.join();
+    ::unlink(fifo.c_str());
+  }
+}
+
+TEST(DosTextReaderWindows, BytesAddedAfterOpeningAreRead) {
+  // A log that grows while it is read: it is mapped on to its new end, and read to it.
+  std::mt19937 random(3);
+  const std::string first = randomText(random, 200000) + "\r\n";
+  const std::string later = randomText(random, 150000);
+  TempDir dir;
+  writeFile(dir / "f", first);
+  for (const ReaderSetup& setup : SETUPS) {
+    writeFile(dir / "f", first);
+    DosTextReader reader;
+    ASSERT_TRUE(open(reader, dir / "f", setup));
+    {
+      std::FILE* file = std::fopen((dir / "f").c_str(), "ab");
+      ASSERT_NE(file, nullptr);
+      std::fwrite(later.data(), 1, later.size(), file);
+      std::fclose(file);
+    }
+    EXPECT_EQ(readAll(reader), modelPieces(first + later)) << setup.name;
+    ASSERT_TRUE(dosSeek(reader, 0));
+    expectScanReadsAsModel(reader, modelPieces(first + later), setup.name);
+    dosClose(reader);
+  }
+}
+
+TEST(DosTextReaderWindows, FilesThatCannotBeMappedAreRead) {
+  // A sysfs file tells a size but refuses to be mapped; a /proc file tells none. Both are read.
+  for (const char* path : {"/sys/kernel/mm/transparent_hugepage/enabled", "/proc/self/mountinfo"}) {
+    const std::string bytes = readFile(path);
+    DosTextReader reader;
+    if (bytes.empty() || !dosOpen(reader, path)) {
+      std::printf("%s cannot be read here; not tried\n", path);
+      continue;
+    }
+    // The text of the process's own files may change between two reads; they are read once each.
+    const std::vector<ReadPiece> pieces = readAll(reader);
+    dosClose(reader);
+    if (std::string(path).starts_with("/sys")) {
+      EXPECT_EQ(pieces, modelPieces(bytes)) << path;
+    } else {
+      EXPECT_FALSE(pieces.empty()) << path;
+    }
+  }
+}
+
+}  // namespace
