@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/mapped_window_guard.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -43,7 +45,10 @@ std::size_t distance(const char* from, const char* to) { return static_cast<std:
 void invalidateIndex(DosTextReader& reader) { reader.index.base = reader.index.end = 0; }
 
 void unmapWindow(DosTextReader& reader) {
-  if (reader.window != nullptr) ::munmap(reader.window, reader.windowLength);
+  if (reader.window != nullptr) {
+    if (unguardWindow(reader.window)) reader.readError = true;
+    ::munmap(reader.window, reader.windowLength);
+  }
   reader.window = nullptr;
   reader.windowLength = 0;
 }
@@ -63,6 +68,15 @@ bool mapNextWindow(DosTextReader& reader) {
   // MAP_POPULATE sets up the whole window in one call instead of one page fault after another.
   void* window = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, reader.fd, static_cast<off_t>(start));
   if (window == MAP_FAILED) {
+    reader.mappableSize = 0;
+    reader.data = nullptr;
+    reader.dataOffset = position;
+    reader.cursor = reader.limit = reader.available = 0;
+    return false;
+  }
+  // Without a free guard a file cut short under the window would end the process: read it instead.
+  if (!guardWindow(window, length)) {
+    ::munmap(window, length);
     reader.mappableSize = 0;
     reader.data = nullptr;
     reader.dataOffset = position;
@@ -142,6 +156,12 @@ bool fetch(DosTextReader& reader) {
 // Returns false when no more bytes became usable.
 bool refill(DosTextReader& reader) {
   if (reader.exhausted) return false;
+  // The file was cut short under the window: what was read from it since are zero bytes.
+  if (reader.window != nullptr && windowLost(reader.window)) {
+    reader.readError = true;
+    reader.exhausted = true;
+    return false;
+  }
   if (reader.limit == reader.available && !fetch(reader)) {
     reader.exhausted = true;
     return false;

@@ -6,8 +6,9 @@
 // failed mapping) is read into a buffer instead. Either way pieces are handed out in place whenever
 // they can be, and lines that a scan does not want are passed over in bulk.
 //
-// As with any mapped file, a file cut short while it is read ends the process (SIGBUS) when the
-// bytes that are gone are touched: a log is not truncated while it is tallied.
+// A file cut short while it is mapped does not end the process: the bytes that are gone read as
+// zero bytes up to the end of their window, and the reader then stops with a read error
+// (platform/mapped_window_guard.h).
 #pragma once
 
 #include <bit>
