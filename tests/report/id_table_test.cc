@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "report_fixture.h"
+#include "report_texts.h"
 #include "support/test_support.h"
 
 namespace {
@@ -146,17 +147,8 @@ TEST(IdTable, RankedTableWithTotal) {
                         "      All      計     5 名       36    36     0        100.00   0.00\n"
                         "\n"
                         "１人あたりの平均書き込み数  36(書込み) ÷ 5(人) ＝ 7(書込み/人)\n"
-                        "上位3位の１人あたりの平均書き込み数 (31÷4) = 7\n"
-                        "\n"
-                        "【凡例】\n"
-                        "Post   ･･･ ＩＤ別書き込み数（新規とレスは区別しない）\n"
-                        "Res    ･･･ ＩＤ別書き込み数の内のレス数\n"
-                        "New    ･･･ ＩＤ別書き込み数の内の新規書き込み数\n"
-                        "Post/A ･･･ 全体の書込数に対するそのＩＤの書込数の割合 (％)\n"
-                        "New/A  ･･･ 全体の新規数に対するそのＩＤの新規数の割合 (％)\n"
-                        "Res/A  ･･･ 全体のレス数に対するそのＩＤのレス数の割合 (％)\n"
-                        "Res/W  ･･･ そのＩＤの全体書込数に対するそのＩＤのレス数の割合 (％)\n"
-                        "\n"_sj));
+                        "上位3位の１人あたりの平均書き込み数 (31÷4) = 7\n"_sj +
+                        expected::ID_LEGEND));
   EXPECT_EQ(console.out(), "ＩＤ別書き込み数出力中...終了.\n"_sj);
 }
 
