@@ -8,31 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "read_pieces.h"
 #include "support/test_support.h"
 
 namespace {
-
-struct ReadPiece {
-  std::string text;
-  bool endsWithLf;
-  std::uint64_t offset;
-  bool operator==(const ReadPiece&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const ReadPiece& p) {
-  return os << "{\"" << p.text << "\", " << p.endsWithLf << ", " << p.offset << "}";
-}
-
-std::vector<ReadPiece> readAll(DosTextReader& reader) {
-  std::vector<ReadPiece> pieces;
-  Piece piece;
-  char text[PIECE_MAX + 1];
-  while (dosReadPiece(reader, piece)) {
-    std::size_t n = pieceText(piece, text);
-    pieces.push_back({std::string(text, n), piece.endsWithLf, piece.offset});
-  }
-  return pieces;
-}
 
 std::vector<ReadPiece> readAllOf(const std::string& bytes) {
   TempDir dir;

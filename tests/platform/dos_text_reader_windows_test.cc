@@ -15,21 +15,10 @@
 #include <vector>
 
 #include "platform/dos_text_reader.h"
+#include "read_pieces.h"
 #include "support/test_support.h"
 
 namespace {
-
-struct ReadPiece {
-  std::string text;
-  bool endsWithLf;
-  std::uint64_t offset;
-  bool operator==(const ReadPiece&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const ReadPiece& p) {
-  return os << "{" << p.text.size() << " bytes \"" << p.text.substr(0, 20) << "\", " << p.endsWithLf << ", " << p.offset
-            << "}";
-}
 
 // What successive fgets(buf, 1024) calls on a text-mode stream give: CRs dropped, the text ended at
 // a Ctrl-Z, pieces of at most 1023 kept bytes, each with the raw offset at which it began.
@@ -53,18 +42,6 @@ std::vector<ReadPiece> modelPieces(const std::string& bytes) {
     if (kept.empty() && !lineFeed) break;
     pieces.push_back({kept, lineFeed, start});
   }
-  return pieces;
-}
-
-ReadPiece pieceOf(const Piece& piece) {
-  char text[PIECE_MAX + 1];
-  return {std::string(text, pieceText(piece, text)), piece.endsWithLf, piece.offset};
-}
-
-std::vector<ReadPiece> readAll(DosTextReader& reader) {
-  std::vector<ReadPiece> pieces;
-  Piece piece;
-  while (dosReadPiece(reader, piece)) pieces.push_back(pieceOf(piece));
   return pieces;
 }
 
@@ -138,6 +115,19 @@ void expectScanReadsAsModel(DosTextReader& reader, const std::vector<ReadPiece>&
   EXPECT_EQ(got, wanted) << name;
 }
 
+// Under every setup: the file reads piece by piece as the model has it, and again as a scan reads it.
+void expectEverySetupReadsAsModel(const std::string& path, const std::vector<ReadPiece>& model, const std::string& label) {
+  for (const ReaderSetup& setup : SETUPS) {
+    const std::string name = label + ", " + setup.name;
+    DosTextReader reader;
+    ASSERT_TRUE(open(reader, path, setup));
+    EXPECT_EQ(readAll(reader), model) << name;
+    ASSERT_TRUE(dosSeek(reader, 0));
+    expectScanReadsAsModel(reader, model, name);
+    dosClose(reader);
+  }
+}
+
 TEST(DosTextReaderWindows, PiecesAndPassedLinesAcrossWindowEdges) {
   std::mt19937 random(1996);
   TempDir dir;
@@ -146,16 +136,7 @@ TEST(DosTextReaderWindows, PiecesAndPassedLinesAcrossWindowEdges) {
     if (round % 3 == 1) bytes += "last line without LF";
     if (round % 3 == 2) bytes.insert(bytes.size() / 2 + random() % (bytes.size() / 2), "\x1a");
     writeFile(dir / "f", bytes);
-    const std::vector<ReadPiece> model = modelPieces(bytes);
-    for (const ReaderSetup& setup : SETUPS) {
-      const std::string name = std::string(setup.name) + ", round " + std::to_string(round);
-      DosTextReader reader;
-      ASSERT_TRUE(open(reader, dir / "f", setup));
-      EXPECT_EQ(readAll(reader), model) << name;
-      ASSERT_TRUE(dosSeek(reader, 0));
-      expectScanReadsAsModel(reader, model, name);
-      dosClose(reader);
-    }
+    expectEverySetupReadsAsModel(dir / "f", modelPieces(bytes), "round " + std::to_string(round));
   }
 }
 
@@ -229,16 +210,7 @@ TEST(DosTextReaderWindows, CtrlZAndLineEndsRightAtAWindowEdge) {
     bytes += c.atEdge + "after\r\nMlast\r\n";
     ASSERT_EQ(bytes.find(c.atEdge), edge - c.before) << c.name;
     writeFile(dir / "f", bytes);
-    const std::vector<ReadPiece> model = modelPieces(bytes);
-    for (const ReaderSetup& setup : SETUPS) {
-      const std::string name = std::string(c.name) + ", " + setup.name;
-      DosTextReader reader;
-      ASSERT_TRUE(open(reader, dir / "f", setup));
-      EXPECT_EQ(readAll(reader), model) << name;
-      ASSERT_TRUE(dosSeek(reader, 0));
-      expectScanReadsAsModel(reader, model, name);
-      dosClose(reader);
-    }
+    expectEverySetupReadsAsModel(dir / "f", modelPieces(bytes), c.name);
   }
 }
 
