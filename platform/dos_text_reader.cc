@@ -112,16 +112,18 @@ bool readMore(DosTextReader& reader) {
   reader.data = reader.buffer.data();
   invalidateIndex(reader);
   const std::uint64_t end = reader.dataOffset + unread;
-  if (reader.readOffset != end) {
+  if (!reader.positional && reader.readOffset != end) {
     if (::lseek(reader.fd, static_cast<off_t>(end), SEEK_SET) < 0) {
       reader.readError = true;
       return false;
     }
     reader.readOffset = end;
   }
+  char* const into = reader.buffer.data() + unread;
+  const std::size_t room = reader.buffer.size() - unread;
   ssize_t got;
   do {
-    got = ::read(reader.fd, reader.buffer.data() + unread, reader.buffer.size() - unread);
+    got = reader.positional ? ::pread(reader.fd, into, room, static_cast<off_t>(end)) : ::read(reader.fd, into, room);
   } while (got < 0 && errno == EINTR);
   if (got <= 0) {
     reader.readError = got < 0;
@@ -525,6 +527,18 @@ std::size_t lastLineStart(const DosLineIndex& index, std::size_t from) {
   return from;
 }
 
+// A reader just opened: nothing at hand, nothing read.
+void resetReader(DosTextReader& reader) {
+  reader.data = nullptr;
+  reader.dataOffset = reader.readOffset = 0;
+  reader.cursor = reader.limit = reader.available = 0;
+  reader.exhausted = reader.readError = false;
+  invalidateIndex(reader);
+#if defined(__x86_64__)
+  reader.avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+#endif
+}
+
 }  // namespace
 
 bool dosOpen(DosTextReader& reader, const std::string& path) {
@@ -536,15 +550,21 @@ bool dosOpen(DosTextReader& reader, const std::string& path) {
     return false;
   }
   reader.fd = fd;
-  reader.mappableSize = S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
-  reader.data = nullptr;
-  reader.dataOffset = reader.readOffset = 0;
-  reader.cursor = reader.limit = reader.available = 0;
-  reader.exhausted = reader.readError = false;
-  invalidateIndex(reader);
-#if defined(__x86_64__)
-  reader.avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-#endif
+  reader.positional = S_ISREG(info.st_mode);
+  reader.mappableSize = reader.positional && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  resetReader(reader);
+  return true;
+}
+
+bool dosOpenSharing(DosTextReader& reader, const DosTextReader& from) {
+  if (!from.positional) return false;
+  int fd = ::fcntl(from.fd, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return false;
+  reader.fd = fd;
+  reader.positional = true;
+  reader.mappableSize = from.mappableSize;
+  resetReader(reader);
+  reader.avx2 = from.avx2;
   return true;
 }
 
@@ -605,10 +625,17 @@ std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first) {
     const std::size_t from = reader.cursor;
     // The index does not tell about the line at the cursor.
     if (mayBeginWith(reader.data + from, reader.data + reader.limit, first)) return passed;
+    // Where the stop line stands in data, when it is ahead of the cursor.
+    const std::uint64_t stopAt = reader.stopAt;
+    const std::uint64_t cursorOffset = reader.dataOffset + from;
+    if (cursorOffset == stopAt) return passed;
+    const std::size_t stopLine = stopAt > cursorOffset && stopAt - cursorOffset <= index.end - from
+                                     ? static_cast<std::size_t>(stopAt - reader.dataOffset)
+                                     : SIZE_MAX;
     const std::size_t stop = nextStop(reader, from, first);
-    if (stop != index.end) {
-      reader.cursor = stop;
-      return passed + lineFeedsBetween(reader, from, stop);
+    if (stop != index.end || stopLine <= stop) {
+      reader.cursor = std::min(stop, stopLine);
+      return passed + lineFeedsBetween(reader, from, reader.cursor);
     }
     // The index ends inside a line, or right before one: index on from that line's start, once
     // there are bytes beyond the index.

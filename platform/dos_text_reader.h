@@ -74,6 +74,13 @@ struct DosTextReader {
   std::vector<char> buffer;
   // File offset at which the next read() reads.
   std::uint64_t readOffset = 0;
+  // The file is read at given offsets (pread) rather than from the descriptor's own position, so
+  // that readers sharing a descriptor do not move each other: a regular file's readers.
+  bool positional = false;
+  // Passing over lines stops before the line that starts at this raw offset, as if it could begin
+  // with the wanted byte: the end of a stretch of the log that one reader scans. It must be the
+  // start of a line (0 or the byte after an LF) for pieces to stop there.
+  std::uint64_t stopAt = UINT64_MAX;
   // Nothing more will be mapped or read: end of file, Ctrl-Z or a read error.
   bool exhausted = false;
   // A read failed; the stream ended there.
@@ -107,6 +114,10 @@ struct Piece {
 // Opens path for reading. False when it cannot be opened or is not a regular readable file (a
 // directory is refused: a read from it could only fail).
 bool dosOpen(DosTextReader& reader, const std::string& path);
+// Opens another reader of the file that from has open (a descriptor of its own for the same open
+// file), at its start, so that several threads can read one file at once. False when the
+// descriptor cannot be duplicated or from reads a stream that has no positions (a pipe).
+bool dosOpenSharing(DosTextReader& reader, const DosTextReader& from);
 void dosClose(DosTextReader& reader);
 
 // The piece at the cursor when the line index holds its LF within the next 64 bytes, as it does
@@ -147,7 +158,7 @@ inline bool dosReadPiece(DosTextReader& reader, Piece& piece) {
 // text cannot begin with first once text mode has dropped its CRs. Returns how many lines it
 // passed. It stops before the first other line (one that may begin with first, is longer than one
 // piece, or is a last line without an LF) and at the end of the text; dosReadPiece reads on from
-// there. first is neither a CR nor an LF.
+// there. first is neither a CR nor an LF. Stops as well at reader.stopAt.
 //
 // This is how a scan looks for rare lines: a few instructions a line instead of one piece each.
 std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first);

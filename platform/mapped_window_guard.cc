@@ -10,8 +10,11 @@
 
 namespace {
 
-// The windows guarded now. The handler reads them, so they are lock-free atomics.
+// The windows guarded now. The handler reads them, so they are lock-free atomics. Readers in
+// several threads claim and free slots at once: a slot is taken by setting claimed, and its window
+// is published by setting start last.
 struct GuardedWindow {
+  std::atomic<bool> claimed{false};
   std::atomic<const char*> start{nullptr};
   std::atomic<std::size_t> length{0};
   std::atomic<bool> lost{false};
@@ -60,12 +63,15 @@ GuardedWindow* slotOf(const void* start) {
 
 bool guardWindow(const void* start, std::size_t length) {
   installHandler();
-  GuardedWindow* slot = slotOf(nullptr);
-  if (slot == nullptr) return false;
-  slot->lost.store(false);
-  slot->length.store(length);
-  slot->start.store(static_cast<const char*>(start));
-  return true;
+  for (GuardedWindow& slot : windows) {
+    bool free = false;
+    if (!slot.claimed.compare_exchange_strong(free, true)) continue;
+    slot.lost.store(false);
+    slot.length.store(length);
+    slot.start.store(static_cast<const char*>(start));
+    return true;
+  }
+  return false;
 }
 
 bool windowLost(const void* start) {
@@ -79,5 +85,6 @@ bool unguardWindow(const void* start) {
   const bool lost = slot->lost.load();
   slot->start.store(nullptr);
   slot->length.store(0);
+  slot->claimed.store(false);
   return lost;
 }

@@ -9,7 +9,8 @@
 #include <cstddef>
 
 // Guards a mapped window of length bytes; at most a few windows are guarded at a time (one per
-// open reader). Installs the SIGBUS handler the first time. False when no slot is free.
+// open reader), from any thread. Installs the SIGBUS handler the first time. False when no slot is
+// free.
 bool guardWindow(const void* start, std::size_t length);
 
 // True when the file was cut short under the guarded window.

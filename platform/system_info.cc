@@ -1,6 +1,8 @@
-// Free memory from /proc/meminfo and the executable's path from argv[0] or /proc/self/exe.
+// Free memory from /proc/meminfo, the processors from the affinity mask, and the executable's path
+// from argv[0] or /proc/self/exe.
 #include "platform/system_info.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +18,14 @@ unsigned long freeMemoryBytes() {
   }
   std::fclose(meminfo);
   return kilobytes * 1024;
+}
+
+unsigned processorsAvailable() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  const int count = CPU_COUNT(&set);
+  return count > 0 ? static_cast<unsigned>(count) : 1;
 }
 
 std::string executablePath(const char* argv0) {

@@ -1,10 +1,14 @@
-// What the system tells about itself: free memory and the running executable's path.
+// What the system tells about itself: free memory, the processors it may run on, and the running
+// executable's path.
 #pragma once
 
 #include <string>
 
 // Free bytes of memory, as the "Available memory" lines print them: the machine's MemAvailable.
 unsigned long freeMemoryBytes();
+
+// The processors this process may run on (its affinity mask), at least 1.
+unsigned processorsAvailable();
 
 // The path of the running executable: argv0 when it names a directory, else what /proc/self/exe
 // links to (a program found through PATH is started with a bare name). Falls back to argv0.

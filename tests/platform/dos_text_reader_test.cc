@@ -259,6 +259,51 @@ TEST(DosTextReader, SkippingLinesSeesWhatPlainReadingSees) {
   expectSkippingReadsAlike(shortLines, "short lines");
 }
 
+// A reader that passes over lines stops at its stop line, wherever that line stands: it reaches it
+// with every line before it counted, and never passes over it.
+TEST(DosTextReader, SkippingLinesStopsAtTheStopLine) {
+  std::mt19937 random(20261220);
+  std::string bytes;
+  while (bytes.size() < 400000) {
+    switch (random() % 8) {
+      case 0: bytes += "Mline\r\n"; break;
+      case 1: bytes += std::string(1023 + random() % 2000, 'L') + "\n"; break;
+      case 2: bytes += std::string(300, 'c') + std::string(900, '\r') + "\n"; break;
+      case 3: bytes += "\r\n"; break;
+      default: bytes += std::string(1 + random() % 120, 'f') + "\r\n"; break;
+    }
+  }
+  TempDir dir;
+  writeFile(dir / "f", bytes);
+  DosTextReader plain;
+  ASSERT_TRUE(dosOpen(plain, dir / "f"));
+  const std::vector<ReadPiece> all = readAll(plain);
+  dosClose(plain);
+  std::vector<std::uint64_t> lineStarts;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (bytes[at] == '\n') lineStarts.push_back(at + 1);
+  }
+  for (std::size_t i = 0; i < lineStarts.size(); i += 1 + random() % 40) {
+    const std::uint64_t stopAt = lineStarts[i];
+    DosTextReader reader;
+    ASSERT_TRUE(dosOpen(reader, dir / "f"));
+    reader.mapWindow = 64 * 1024;
+    reader.stopAt = stopAt;
+    std::uint64_t lines = 0;
+    Piece piece;
+    for (;;) {
+      lines += dosSkipLinesNotStartingWith(reader, 'M');
+      if (dosTell(reader) >= stopAt || !dosReadPiece(reader, piece)) break;
+      ++lines;
+    }
+    EXPECT_EQ(dosTell(reader), stopAt);
+    std::uint64_t before = 0;
+    while (before < all.size() && all[before].offset < stopAt) ++before;
+    EXPECT_EQ(lines, before) << "stop line at " << stopAt;
+    dosClose(reader);
+  }
+}
+
 TEST(DosTextReader, SkippingLinesAtTheBufferEnds) {
   // The first fill of the buffer holds 256 KiB: a line of CRs runs to its end, and the byte that
   // decides the line comes only with the next fill.
