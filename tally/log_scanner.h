@@ -1,15 +1,30 @@
 // The single pass over the message log that fills the tally tables.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/console.h"
 #include "platform/dos_text_reader.h"
 #include "platform/stop.h"
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
 
+// How the log is read: by one thread, or cut into stretches that several threads count at once.
+struct ScanPlan {
+  // The threads that may read the log; 1 reads it in one pass, as a log that cannot be mapped is.
+  unsigned threads = 1;
+  // The shortest stretch worth a thread of its own.
+  std::uint64_t minStretchBytes = 32 * 1024 * 1024;
+  // The window each reader maps while several read, so that memory stays small.
+  std::size_t mapWindow = 512 * 1024;
+};
+
 // Clears the per-ID and per-board tables and counts every message of the log, from its start,
 // that lies inside the period and the board set, printing its progress whatever [Display] Silent
 // says. Fails (ok false) when the log cannot be read to its end; stops with status 42 when no
 // memory is left to copy a handle or a board name. tables.idHourPosts must hold MAX_IDS rows when
-// [ID_hour] Calc is on.
-StageOutcome scanLog(DosTextReader& log, const Settings& settings, TallyTables& tables, Console& console);
+// [ID_hour] Calc is on. Whatever the plan, the tables and the console come out as one pass gives
+// them.
+StageOutcome scanLog(DosTextReader& log, const Settings& settings, TallyTables& tables, Console& console,
+                     const ScanPlan& plan = {});

@@ -38,13 +38,16 @@ struct BoardRecounts {
   // cache miss; in a block the misses overlap.
   std::array<std::uint32_t, 4096> unadded{};
   std::size_t unaddedCount = 0;
-  // The board's kept counts may differ from its rescan's: it must be read from the log.
+  // The board's kept counts may differ from its rescan's: it must be read from the log. Settled
+  // once the whole log is counted; a stretch of the log counted apart may set it before.
   std::array<std::uint8_t, MAX_BOARDS> needsRescan{};
   // Hazards so far, in all and per board.
   std::uint64_t hazards = 0;
   std::array<std::uint64_t, MAX_BOARDS> boardHazards{};
-  // Hazards of the other boards when the board's first message was counted.
+  // Hazards of the other boards when the board's first and last messages were counted. As that
+  // number never falls, a hazard lies between the two exactly when they differ.
   std::array<std::uint64_t, MAX_BOARDS> otherHazardsAtFirst{};
+  std::array<std::uint64_t, MAX_BOARDS> otherHazardsAtLast{};
 };
 
 struct TallyTables {

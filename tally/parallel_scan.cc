@@ -1,0 +1,151 @@
+// Stretches of the log planned at line starts, scanned by threads and added in log order.
+#include "tally/parallel_scan.h"
+
+#include <unistd.h>
+
+#include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "tally/tally_merge.h"
+
+namespace {
+
+// The bytes read at a time when looking for the line start after a planned cut.
+constexpr std::size_t LINE_SEARCH_BLOCK = 64 * 1024;
+
+// The first line start at or after offset and before limit: the byte after an LF. 0 when there is
+// none, or the file cannot be read there.
+std::uint64_t lineStartFrom(int fd, std::uint64_t offset, std::uint64_t limit) {
+  std::vector<char> block(LINE_SEARCH_BLOCK);
+  for (std::uint64_t at = offset - 1; at < limit - 1;) {
+    const ssize_t got = ::pread(fd, block.data(), block.size(), static_cast<off_t>(at));
+    if (got <= 0) return 0;
+    for (ssize_t i = 0; i < got; ++i) {
+      if (block[static_cast<std::size_t>(i)] == '\n') {
+        const std::uint64_t start = at + static_cast<std::uint64_t>(i) + 1;
+        return start < limit ? start : 0;
+      }
+    }
+    at += static_cast<std::uint64_t>(got);
+  }
+  return 0;
+}
+
+// The stretches of the log: one, or as many as the threads allow, cut into equal parts at the
+// line starts that follow the cuts (a cut with no line start before the next is dropped).
+std::vector<LogStretch> planStretches(const DosTextReader& log, const ScanPlan& plan) {
+  const std::uint64_t size = log.mappableSize;
+  std::uint64_t parts = plan.minStretchBytes > 0 ? size / plan.minStretchBytes : size;
+  parts = std::min<std::uint64_t>(parts, plan.threads);
+  if (!log.positional || parts < 2) return {LogStretch{}};
+  std::vector<LogStretch> stretches{LogStretch{0, UINT64_MAX}};
+  for (std::uint64_t part = 1; part < parts; ++part) {
+    const std::uint64_t cut = size / parts * part;
+    const std::uint64_t start = lineStartFrom(log.fd, cut, size / parts * (part + 1));
+    if (start <= stretches.back().start) continue;
+    stretches.back().end = start;
+    stretches.push_back({start, UINT64_MAX});
+  }
+  return stretches;
+}
+
+// A stretch read by a thread of its own, through a reader of its own (opened before the thread
+// starts, as opening reads the log's reader, which this thread then reads through).
+struct StretchWork {
+  LogStretch stretch;
+  std::unique_ptr<TallyTables> tables;
+  DosTextReader reader;
+  StretchEnd end;
+  // The thread read the stretch: it could be started.
+  bool read = false;
+  std::thread thread;
+};
+
+void readStretch(const Settings& settings, StretchWork& work) {
+  ProgressDots noDots;
+  work.end = scanStretch(work.reader, work.stretch, settings, *work.tables, noDots);
+  dosClose(work.reader);
+  work.read = true;
+}
+
+std::unique_ptr<TallyTables> emptyTables(const Settings& settings) {
+  auto tables = std::make_unique<TallyTables>();
+  if (settings.idHour.calc != 0) tables->idHourPosts.assign(MAX_IDS, {});
+  return tables;
+}
+
+// The pieces from the line start `from` up to the piece start `to`, read through log.
+std::uint64_t piecesBetween(DosTextReader& log, std::uint64_t from, std::uint64_t to) {
+  log.stopAt = UINT64_MAX;
+  if (!dosSeek(log, from)) return 0;
+  std::uint64_t pieces = 0;
+  Piece piece;
+  while (dosTell(log) < to && dosReadPiece(log, piece)) ++pieces;
+  return pieces;
+}
+
+// Adds the stretches after the first to tables in log order, each checked against where the one
+// before really ended (`frontier`) and read again from there when it went wrong; stops after a
+// stretch whose text ended.
+StretchEnd addStretches(DosTextReader& log, std::vector<StretchWork>& works, StretchEnd first, const Settings& settings,
+                        TallyTables& tables, ProgressDots& dots) {
+  StretchEnd last = first;
+  for (StretchWork& work : works) {
+    if (last.textEnded || last.outOfMemory) break;
+    const std::uint64_t frontier = last.stoppedAt;
+    const bool right = work.read && work.end.firstRecordAt >= frontier && work.end.stoppedAt >= frontier;
+    if (right) {
+      // The lines before the frontier were the last record's; the thread passed over them too.
+      if (frontier > work.stretch.start) work.tables->lineCount -= piecesBetween(log, work.stretch.start, frontier);
+    } else {
+      work.tables = emptyTables(settings);
+      ProgressDots noDots;
+      work.end = scanStretch(log, {frontier, work.stretch.end}, settings, *work.tables, noDots);
+    }
+    last = work.end;
+    countDots(dots, work.tables->totalPosts - (last.outOfMemory ? 1 : 0));
+    mergeStretchTables(tables, *work.tables, settings);
+    work.tables.reset();
+  }
+  return last;
+}
+
+}  // namespace
+
+StretchEnd scanInStretches(DosTextReader& log, const ScanPlan& plan, const Settings& settings, TallyTables& tables,
+                           ProgressDots& dots) {
+  std::vector<LogStretch> stretches = planStretches(log, plan);
+  if (stretches.size() == 1) return scanStretch(log, stretches.front(), settings, tables, dots);
+
+  std::vector<StretchWork> works(stretches.size() - 1);
+  try {
+    for (std::size_t i = 0; i < works.size(); ++i) {
+      works[i].stretch = stretches[i + 1];
+      works[i].tables = emptyTables(settings);
+    }
+  } catch (const std::bad_alloc&) {
+    return scanStretch(log, {}, settings, tables, dots);
+  }
+  for (StretchWork& work : works) {
+    if (!dosOpenSharing(work.reader, log)) continue;
+    work.reader.mapWindow = plan.mapWindow;
+    try {
+      work.thread = std::thread(readStretch, std::cref(settings), std::ref(work));
+    } catch (const std::system_error&) {
+      // Not started: read in this thread when its turn comes.
+      dosClose(work.reader);
+    }
+  }
+  const std::size_t window = log.mapWindow;
+  log.mapWindow = plan.mapWindow;
+  const StretchEnd first = scanStretch(log, stretches.front(), settings, tables, dots);
+  for (StretchWork& work : works) {
+    if (work.thread.joinable()) work.thread.join();
+  }
+  const StretchEnd last = addStretches(log, works, first, settings, tables, dots);
+  log.mapWindow = window;
+  return last;
+}

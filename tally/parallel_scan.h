@@ -1,0 +1,21 @@
+// Counting the log in stretches read by several threads at once, with the result of one pass.
+#pragma once
+
+#include "platform/dos_text_reader.h"
+#include "settings/settings.h"
+#include "tally/log_scanner.h"
+#include "tally/stretch_scan.h"
+#include "tally/tally_tables.h"
+
+// Counts the whole log, from its start, into tables (cleared): in one stretch read through log, or,
+// when the plan allows and the log is a mapped file long enough, in several. The first stretch is
+// read through log in this thread, with its dots as it goes; each other one by a reader of its own
+// in a thread of its own, into tables of its own, which are added in log order, with their dots.
+//
+// A thread starts at a line start as if no record were open there. It is right unless the last
+// record of the stretch before reads on past that start and the thread opened a record there: its
+// stretch is then read again, in this thread, from where that record ended. So the tables, the
+// console and what the scan ends with are those of one pass; the end is of the last stretch
+// counted.
+StretchEnd scanInStretches(DosTextReader& log, const ScanPlan& plan, const Settings& settings, TallyTables& tables,
+                           ProgressDots& dots);

@@ -1,0 +1,138 @@
+// The scan loop over one stretch of the log, a record at each header line.
+//
+// Nearly every line of a log is message text that fails the header test on its first byte; the
+// reader passes over such lines in bulk, a few instructions each, without handing them out. The
+// other lines are read as pieces in place, and only a record's three lines are parsed.
+#include "tally/stretch_scan.h"
+
+#include <new>
+
+#include "tally/log_records.h"
+#include "tally/member_ids.h"
+
+namespace {
+
+// A selected message whose subject line is a header line, guests' included: a rescan of another
+// board reads that line as a header.
+void noteHazard(const LogRecord& record, BoardRecounts& recounts) {
+  ++recounts.hazards;
+  ++recounts.boardHazards[static_cast<std::size_t>(record.boardIndex())];
+}
+
+// Where a kept message's ID number and board index stand in its BoardRecounts::unadded entry.
+constexpr int KEPT_ID_SHIFT = 1;
+constexpr int KEPT_BOARD_SHIFT = 12;
+static_assert(MAX_IDS <= 1 << (KEPT_BOARD_SHIFT - KEPT_ID_SHIFT));
+
+void addKeptMessages(BoardRecounts& recounts) {
+  for (std::size_t i = 0; i < recounts.unaddedCount; ++i) {
+    const std::uint32_t message = recounts.unadded[i];
+    const std::uint32_t id = (message >> KEPT_ID_SHIFT) & ((1u << (KEPT_BOARD_SHIFT - KEPT_ID_SHIFT)) - 1);
+    BoardIdCounts& counts = recounts.ids[message >> KEPT_BOARD_SHIFT][id];
+    ++counts.posts;
+    counts.res += message & 1;
+  }
+  recounts.unaddedCount = 0;
+}
+
+// Keeps the message for its board's rescan, with the other boards' hazards so far: those since
+// the board's first message lie inside the stretch that the rescan reads.
+void keepForRescan(const LogRecord& record, std::size_t board, std::size_t id, bool first, BoardRecounts& recounts) {
+  const std::uint64_t otherHazards = recounts.hazards - recounts.boardHazards[board];
+  if (first) recounts.otherHazardsAtFirst[board] = otherHazards;
+  recounts.otherHazardsAtLast[board] = otherHazards;
+  recounts.unadded[recounts.unaddedCount++] =
+      static_cast<std::uint32_t>(board << KEPT_BOARD_SHIFT | id << KEPT_ID_SHIFT | (record.isReply ? 1 : 0));
+  if (recounts.unaddedCount == recounts.unadded.size()) addKeptMessages(recounts);
+}
+
+void countMessage(const LogRecord& record, int idNo, const Settings& settings, TallyTables& tables) {
+  const auto board = static_cast<std::size_t>(record.boardIndex());
+  const auto hour = static_cast<std::size_t>(record.time.time.hour);
+  const auto id = static_cast<std::size_t>(idNo);
+  const bool first = tables.boardPosts[board] == 0;
+  if (first) tables.boardFirstOffset[board] = record.offset;
+  keepForRescan(record, board, id, first, tables.boardRecounts);
+  ++tables.totalPosts;
+  ++tables.boardPosts[board];
+  ++tables.hourPosts[hour];
+  ++tables.idPosts[id];
+  if (settings.idHour.calc != 0) ++tables.idHourPosts[id][hour];
+  if (record.isReply) {
+    ++tables.totalRes;
+    ++tables.idRes[id];
+    ++tables.boardRes[board];
+    ++tables.hourRes[hour];
+  }
+}
+
+// The first handle of the ID and the first name of the board are kept; later ones are not.
+void recordNames(const LogRecord& record, int idNo, TallyTables& tables) {
+  auto& handle = tables.idHandle[static_cast<std::size_t>(idNo)];
+  if (!handle) handle.emplace(record.header.handle.view());
+  auto& name = tables.boardName[static_cast<std::size_t>(record.boardIndex())];
+  if (!name) name.emplace(record.time.boardName.view());
+}
+
+void dot(ProgressDots& dots) {
+  consoleDot(*dots.console);
+  dots.untilDot = dots.interval;
+}
+
+}  // namespace
+
+void countDots(ProgressDots& dots, std::uint64_t posts) {
+  if (dots.interval == 0) return;
+  for (; posts >= dots.untilDot; dot(dots)) posts -= dots.untilDot;
+  dots.untilDot -= posts;
+}
+
+StretchEnd scanStretch(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
+                       ProgressDots& dots) {
+  const RecordFilter filter{settings.periodStart, settings.periodEnd, settings.boardEnabled};
+  StretchEnd end;
+  log.stopAt = stretch.end;
+  if (dosTell(log) != stretch.start && !dosSeek(log, stretch.start)) {
+    end.textEnded = end.readError = true;
+    return end;
+  }
+  LogRecord record;
+  Piece piece;
+  for (;;) {
+    tables.lineCount += skipNonHeaderLines(log);
+    if (dosTell(log) >= stretch.end) break;
+    if (!dosReadPiece(log, piece)) {
+      end.textEnded = true;
+      break;
+    }
+    ++tables.lineCount;
+    if (!isHeaderLine(piece)) continue;
+    if (end.firstRecordAt == UINT64_MAX) end.firstRecordAt = piece.offset;
+    RecordVerdict verdict = readRecord(log, piece, filter, record);
+    tables.lineCount += static_cast<unsigned>(record.linesRead);
+    if (verdict == RecordVerdict::Skipped) continue;
+    if (record.subjectIsHeader) noteHazard(record, tables.boardRecounts);
+    int idNo = idNoFromId(record.header.idText.view(), settings, tables);
+    if (idNo < 0) continue;
+    countMessage(record, idNo, settings, tables);
+    try {
+      recordNames(record, idNo, tables);
+    } catch (const std::bad_alloc&) {
+      end.outOfMemory = true;
+      break;
+    }
+    if (dots.interval > 0 && --dots.untilDot == 0) dot(dots);
+  }
+  addKeptMessages(tables.boardRecounts);
+  end.stoppedAt = dosTell(log);
+  end.readError = log.readError;
+  return end;
+}
+
+void settleRescans(TallyTables& tables) {
+  BoardRecounts& recounts = tables.boardRecounts;
+  for (int board = 0; board < MAX_BOARDS; ++board) {
+    const auto b = static_cast<std::size_t>(board);
+    if (recounts.otherHazardsAtLast[b] != recounts.otherHazardsAtFirst[b]) recounts.needsRescan[b] = 1;
+  }
+}

@@ -1,0 +1,56 @@
+// Scanning one stretch of the log: the records whose header lines start in it, counted into a set
+// of tally tables. The whole log is one stretch; a log read by several threads is cut into more.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/console.h"
+#include "platform/dos_text_reader.h"
+#include "settings/settings.h"
+#include "tally/tally_tables.h"
+
+// The raw offsets [start, end) of a stretch; start is the start of a line (0 or the byte after an
+// LF), and so is end unless it is UINT64_MAX (the log's end, wherever it is when it is reached).
+struct LogStretch {
+  std::uint64_t start = 0;
+  std::uint64_t end = UINT64_MAX;
+};
+
+// How the scan of a stretch ended.
+struct StretchEnd {
+  // Where the scan stopped: the first piece at or after the stretch's end that its last record did
+  // not consume. The scan of the next stretch is right when it reads the log as this one would have
+  // from here on.
+  std::uint64_t stoppedAt = 0;
+  // The header offset of the first record that the scan read (UINT64_MAX when none).
+  std::uint64_t firstRecordAt = UINT64_MAX;
+  // The text of the log ended (at its end, a Ctrl-Z or a read error) before the scan came to the
+  // stretch's end. A text that ends inside the last record, beyond the end, is found again by the
+  // scan of the stretch that holds that end.
+  bool textEnded = false;
+  bool readError = false;
+  // No memory was left to copy a handle or a board name: the scan stopped at that message, which
+  // tables count.
+  bool outOfMemory = false;
+};
+
+// The progress dots of the scan: one each time the messages counted reach a multiple of interval
+// (none when it is 0), counted down rather than divided.
+struct ProgressDots {
+  Console* console = nullptr;
+  std::uint64_t interval = 0;
+  std::uint64_t untilDot = 0;
+};
+
+// Dots for `posts` more counted messages, as if they were counted one by one.
+void countDots(ProgressDots& dots, std::uint64_t posts);
+
+// Reads the stretch from its start and counts its messages into tables, which hold what earlier
+// stretches counted or nothing; prints its dots as it goes. log.stopAt is the stretch's end
+// afterwards.
+StretchEnd scanStretch(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
+                       ProgressDots& dots);
+
+// Settles which boards the board-by-board stage must read from the log, once every stretch is
+// counted into tables.
+void settleRescans(TallyTables& tables);

@@ -1,0 +1,66 @@
+// Stretch tables added in log order: sums, the earliest names, and the hazards between stretches.
+#include "tally/tally_merge.h"
+
+#include <algorithm>
+
+namespace {
+
+void mergeIds(TallyTables& tables, TallyTables& later, const Settings& settings) {
+  for (std::size_t id = 0; id < MAX_IDS; ++id) {
+    if (later.idPosts[id] == 0) continue;
+    tables.idPosts[id] += later.idPosts[id];
+    tables.idRes[id] += later.idRes[id];
+    if (!tables.idHandle[id]) tables.idHandle[id] = std::move(later.idHandle[id]);
+    if (settings.idHour.calc == 0) continue;
+    for (std::size_t hour = 0; hour < MAX_HOURS; ++hour) tables.idHourPosts[id][hour] += later.idHourPosts[id][hour];
+  }
+  tables.maxIdNo = std::max(tables.maxIdNo, later.maxIdNo);
+}
+
+// The hazard counts of later run on from those of tables: a hazard count of later, seen from the
+// log's start, is the one of tables added to it. A hazard between the board's messages in two
+// stretches then shows as it does inside one, first and last counts that differ.
+void mergeRecounts(TallyTables& tables, const TallyTables& later, std::size_t board) {
+  BoardRecounts& recounts = tables.boardRecounts;
+  const BoardRecounts& laterRecounts = later.boardRecounts;
+  const std::uint64_t otherHazardsBefore = recounts.hazards - recounts.boardHazards[board];
+  if (later.boardPosts[board] > 0) {
+    if (tables.boardPosts[board] == 0) {
+      recounts.otherHazardsAtFirst[board] = otherHazardsBefore + laterRecounts.otherHazardsAtFirst[board];
+    }
+    recounts.otherHazardsAtLast[board] = otherHazardsBefore + laterRecounts.otherHazardsAtLast[board];
+    for (std::size_t id = 0; id < MAX_IDS; ++id) {
+      recounts.ids[board][id].posts += laterRecounts.ids[board][id].posts;
+      recounts.ids[board][id].res += laterRecounts.ids[board][id].res;
+    }
+  }
+  recounts.boardHazards[board] += laterRecounts.boardHazards[board];
+}
+
+void mergeBoards(TallyTables& tables, TallyTables& later) {
+  for (std::size_t board = 0; board < MAX_BOARDS; ++board) {
+    mergeRecounts(tables, later, board);
+    if (later.boardPosts[board] == 0) continue;
+    if (tables.boardPosts[board] == 0) {
+      tables.boardFirstOffset[board] = later.boardFirstOffset[board];
+      tables.boardName[board] = std::move(later.boardName[board]);
+    }
+    tables.boardPosts[board] += later.boardPosts[board];
+    tables.boardRes[board] += later.boardRes[board];
+  }
+  tables.boardRecounts.hazards += later.boardRecounts.hazards;
+}
+
+}  // namespace
+
+void mergeStretchTables(TallyTables& tables, TallyTables& later, const Settings& settings) {
+  mergeIds(tables, later, settings);
+  mergeBoards(tables, later);
+  for (std::size_t hour = 0; hour < MAX_HOURS; ++hour) {
+    tables.hourPosts[hour] += later.hourPosts[hour];
+    tables.hourRes[hour] += later.hourRes[hour];
+  }
+  tables.totalPosts += later.totalPosts;
+  tables.totalRes += later.totalRes;
+  tables.lineCount += later.lineCount;
+}

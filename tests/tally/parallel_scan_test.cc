@@ -1,0 +1,222 @@
+// The log counted in stretches by several threads against one pass: the same tables, console and
+// outcome, on generated logs (hostile ones included), on cuts that fall inside a record, and on logs
+// whose text ends early.
+#include "tally/log_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct ScanResult {
+  std::unique_ptr<TallyTables> tables = std::make_unique<TallyTables>();
+  bool ok = false;
+  std::optional<Stop> stop;
+  std::string console;
+};
+
+ScanResult scan(const std::string& logPath, const Settings& settings, const ScanPlan& plan) {
+  ScanResult result;
+  if (settings.idHour.calc != 0) result.tables->idHourPosts.assign(MAX_IDS, {});
+  DosTextReader reader;
+  EXPECT_TRUE(dosOpen(reader, logPath));
+  CapturedConsole console;
+  StageOutcome outcome = scanLog(reader, settings, *result.tables, console.console(), plan);
+  dosClose(reader);
+  result.ok = outcome.ok;
+  result.stop = outcome.stop;
+  result.console = maskMemory(console.out() + console.err());
+  return result;
+}
+
+// Every stretch as short as the plan allows: the cuts fall wherever the log's size puts them.
+ScanPlan threads(unsigned count) { return {.threads = count, .minStretchBytes = 1, .mapWindow = 64 * 1024}; }
+
+void expectSameScan(const ScanResult& one, const ScanResult& parts, const std::string& label) {
+  EXPECT_EQ(one.ok, parts.ok) << label;
+  EXPECT_EQ(one.stop.has_value(), parts.stop.has_value()) << label;
+  EXPECT_EQ(one.console, parts.console) << label;
+  const TallyTables& a = *one.tables;
+  const TallyTables& b = *parts.tables;
+  EXPECT_EQ(a.idPosts, b.idPosts) << label;
+  EXPECT_EQ(a.idRes, b.idRes) << label;
+  EXPECT_EQ(a.idHandle, b.idHandle) << label;
+  EXPECT_EQ(a.idHourPosts, b.idHourPosts) << label;
+  EXPECT_EQ(a.boardPosts, b.boardPosts) << label;
+  EXPECT_EQ(a.boardRes, b.boardRes) << label;
+  EXPECT_EQ(a.boardName, b.boardName) << label;
+  EXPECT_EQ(a.boardFirstOffset, b.boardFirstOffset) << label;
+  EXPECT_EQ(a.hourPosts, b.hourPosts) << label;
+  EXPECT_EQ(a.hourRes, b.hourRes) << label;
+  EXPECT_EQ(a.totalPosts, b.totalPosts) << label;
+  EXPECT_EQ(a.totalRes, b.totalRes) << label;
+  EXPECT_EQ(a.lineCount, b.lineCount) << label;
+  EXPECT_EQ(a.maxIdNo, b.maxIdNo) << label;
+  const BoardRecounts& ra = a.boardRecounts;
+  const BoardRecounts& rb = b.boardRecounts;
+  EXPECT_EQ(ra.needsRescan, rb.needsRescan) << label;
+  EXPECT_EQ(ra.hazards, rb.hazards) << label;
+  EXPECT_EQ(ra.boardHazards, rb.boardHazards) << label;
+  EXPECT_EQ(ra.otherHazardsAtFirst, rb.otherHazardsAtFirst) << label;
+  EXPECT_EQ(ra.otherHazardsAtLast, rb.otherHazardsAtLast) << label;
+  for (std::size_t board = 0; board < MAX_BOARDS; ++board) {
+    bool same = true;
+    for (std::size_t id = 0; id < MAX_IDS; ++id) {
+      same = same && ra.ids[board][id].posts == rb.ids[board][id].posts && ra.ids[board][id].res == rb.ids[board][id].res;
+    }
+    EXPECT_TRUE(same) << label << ", board " << board + 1;
+  }
+}
+
+const unsigned THREAD_COUNTS[] = {2, 3, 5, 16};
+
+std::string makeLog(const TempDir& dir, const std::vector<std::string>& options, int seed) {
+  const std::string path = dir / "MSG.LOG";
+  std::vector<std::string> args = {TLZ_MAKE_LOG, "--messages", "1200", "--boards", "9", "--ids", "40",
+                                   "--seed",     std::to_string(seed), "--output", path};
+  args.insert(args.end(), options.begin(), options.end());
+  ProgramRun run = runProgram(TLZ_MAKE_LOG, args, dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  return path;
+}
+
+Settings settingsFor(int seed) {
+  Settings settings;
+  settings.env.idNam = "ZRV";
+  settings.env.id000 = 5;
+  settings.idHour.calc = static_cast<std::int16_t>(seed % 2);
+  settings.env.pass42 = static_cast<std::int16_t>(seed % 3 == 0);
+  settings.display.period = static_cast<std::int16_t>(seed % 4 == 0 ? 0 : 2 + seed);
+  if (seed % 2 == 0) {
+    settings.periodStart = {1996, 4, 5, 0, 0, 0};
+    settings.periodEnd = {1996, 4, 25, 12, 0, 0};
+  }
+  settings.boardEnabled[static_cast<std::size_t>(seed % 7)] = 0;
+  return settings;
+}
+
+TEST(ParallelScan, GivesWhatOnePassGivesOnGeneratedLogs) {
+  const std::vector<std::vector<std::string>> kinds = {
+      {},
+      {"--header-subjects", "8", "--body", "0"},
+      {"--header-subjects", "4", "--header-bodies", "6", "--no-time", "4", "--no-subject", "4", "--bad-time", "4",
+       "--long-lines", "3", "--long-fields", "5", "--guests", "10"},
+  };
+  for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
+    for (int seed = 1; seed <= 4; ++seed) {
+      TempDir dir;
+      const std::string log = makeLog(dir, kinds[kind], seed);
+      const Settings settings = settingsFor(seed);
+      const ScanResult one = scan(log, settings, {});
+      ASSERT_TRUE(one.ok);
+      for (unsigned count : THREAD_COUNTS) {
+        expectSameScan(one, scan(log, settings, threads(count)),
+                       "kind " + std::to_string(kind) + ", seed " + std::to_string(seed) + ", threads " +
+                           std::to_string(count));
+      }
+    }
+  }
+}
+
+std::string header(int id) {
+  return "Message  #" + std::to_string(id) + " is from: ABC00" + std::to_string(id) + " handle\r\n";
+}
+std::string message(int id, const std::string& subject) {
+  return header(id) + "Time: 96/05/12 23:45:10 Section 3: " + "ボード"_sj + "\r\nSubj: " + subject + "\r\n";
+}
+
+// The cut of two stretches lands on the subject line of a message: a thread that starts there
+// takes that line, a header line, as a record of its own, which one pass never opens.
+TEST(ParallelScan, ReadsAgainAStretchThatStartsInsideARecord) {
+  const std::string before = message(1, "first") + "body\r\n" + message(2, "second");
+  const std::string cutRecord = header(3) + "Time: 96/05/13 01:00:00 Section 4: name\r\n";
+  const std::string headerSubject = header(9) + "Time: 96/05/14 02:00:00 Section 5: x\r\nSubj: quoted\r\n";
+  const std::size_t timeLineStart = before.size() + header(3).size();
+  const std::size_t subjectStart = before.size() + cutRecord.size();
+  // Filler after the record until half the log falls inside its Time line.
+  std::string log = before + cutRecord + headerSubject;
+  while (log.size() / 2 <= timeLineStart) log += "x\r\n";
+  ASSERT_LE(log.size() / 2, subjectStart);
+  TempDir dir;
+  writeFile(dir / "MSG.LOG", log);
+  const Settings settings;
+  const ScanResult one = scan(dir / "MSG.LOG", settings, {});
+  ASSERT_EQ(one.tables->idPosts[9], 0u);
+  ASSERT_EQ(one.tables->boardPosts[4], 0u);
+  const ScanResult parts = scan(dir / "MSG.LOG", settings, threads(2));
+  expectSameScan(one, parts, "cut inside a record");
+}
+
+// A message whose subject line is a header line (a hazard), of board 5.
+std::string hazard() {
+  return header(7) + "Time: 96/05/14 02:00:00 Section 5: x\r\n" + header(8);
+}
+
+// Board 3 has a message in each of two stretches, with another board's hazard between them just
+// before or just after the cut: its rescan would read that line as a header, so it must be read
+// from the log, as one pass marks it.
+TEST(ParallelScan, MarksABoardWithAHazardBetweenItsStretches) {
+  for (const bool hazardAfterCut : {false, true}) {
+    const std::string first = message(1, "one") + (hazardAfterCut ? "" : hazard());
+    std::string log = first;
+    while (log.size() < 2 * first.size() + 40) log += "x\r\n";
+    log += (hazardAfterCut ? hazard() : "") + message(2, "two");
+    TempDir dir;
+    writeFile(dir / "MSG.LOG", log);
+    const Settings settings;
+    const ScanResult one = scan(dir / "MSG.LOG", settings, {});
+    ASSERT_EQ(one.tables->boardRecounts.needsRescan[2], 1) << hazardAfterCut;
+    ASSERT_EQ(one.tables->boardPosts[2], 2u);
+    expectSameScan(one, scan(dir / "MSG.LOG", settings, threads(2)), hazardAfterCut ? "after the cut" : "before the cut");
+  }
+}
+
+// Changes to a generated log that end its text or its pieces where a thread would not look for it.
+TEST(ParallelScan, TextThatEndsEarlyEndsTheScan) {
+  TempDir dir;
+  const std::string path = makeLog(dir, {"--header-subjects", "3", "--long-lines", "2"}, 5);
+  const std::string original = readFile(path);
+  struct Change {
+    const char* name;
+    double at;
+    std::string insert;
+  };
+  const Change changes[] = {
+      {"Ctrl-Z early", 0.1, "\x1a"},
+      {"Ctrl-Z in the middle", 0.5, "\x1a"},
+      {"Ctrl-Z late", 0.93, "\x1a"},
+      {"a long run of CRs", 0.4, std::string(5000, '\r')},
+      {"a line of 3000 bytes", 0.6, std::string(3000, 'y') + "\n"},
+      {"NUL bytes", 0.3, std::string(4, '\0')},
+  };
+  const Settings settings = settingsFor(1);
+  for (const Change& change : changes) {
+    const auto at = static_cast<std::size_t>(static_cast<double>(original.size()) * change.at);
+    writeFile(path, original.substr(0, at) + change.insert + original.substr(at));
+    const ScanResult one = scan(path, settings, {});
+    for (unsigned count : THREAD_COUNTS) {
+      expectSameScan(one, scan(path, settings, threads(count)), std::string(change.name) + ", threads " + std::to_string(count));
+    }
+  }
+  // The last line without its LF.
+  writeFile(path, original.substr(0, original.size() - 2));
+  expectSameScan(scan(path, settings, {}), scan(path, settings, threads(3)), "no final LF");
+}
+
+// A log too short for its stretches, or one that is not a file that can be cut, is read in one.
+TEST(ParallelScan, ReadsInOnePassWhatCannotBeCut) {
+  TempDir dir;
+  writeFile(dir / "MSG.LOG", message(1, "only"));
+  const Settings settings;
+  const ScanResult one = scan(dir / "MSG.LOG", settings, {});
+  expectSameScan(one, scan(dir / "MSG.LOG", settings, {.threads = 8}), "short log");
+  expectSameScan(one, scan(dir / "MSG.LOG", settings, threads(64)), "more threads than lines");
+}
+
+}  // namespace
