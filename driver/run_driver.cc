@@ -2,11 +2,13 @@
 // and the closing article, with the fatal message and exit status of every failure.
 #include "driver/run_driver.h"
 
+#include <cstdlib>
 #include <memory>
 #include <new>
 
 #include "boardreport/board_pass.h"
 #include "driver/command_line.h"
+#include "driver/scan_threads.h"
 #include "platform/dos_text_reader.h"
 #include "platform/report_file.h"
 #include "platform/stop.h"
@@ -114,7 +116,8 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     return 3;
   }
 
-  StageOutcome scan = scanLog(files.log, *settings, *tables, console);
+  const ScanPlan plan = scanPlanFor(std::getenv("TLZ_THREADS"), processorsAvailable());
+  StageOutcome scan = scanLog(files.log, *settings, *tables, console, plan);
   if (scan.stop) return stopRun(console, &files, *scan.stop);
   if (!scan.ok) return fatalExit(console, files, 3, 4);
   consoleBytes(console, ConsoleStream::Out, "\n");
