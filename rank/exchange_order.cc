@@ -37,12 +37,44 @@ struct PlacedCounts {
 
 // One run of equal keys: a ring of its final size within the shared slot array.
 struct Run {
-  int base = 0;        // first slot of the ring
-  int capacity = 0;    // entries of this key in all
-  int front = 0;       // ring index of the run's first member
-  int size = 0;        // entries appended so far
-  int rotationsSeen = 0;  // greater entries placed when the run was last brought up to date
+  int base;           // first slot of the ring
+  int capacity;       // entries of this key in all
+  int front;          // ring index of the run's first member
+  int size;           // entries appended so far
+  int rotationsSeen;  // greater entries placed when the run was last brought up to date
 };
+
+// Keys up to this are ranked through a table indexed by the key, without sorting them: counts of
+// posts nearly always are.
+constexpr std::uint32_t TABLE_RANKED_KEYS = 4 * MAX_IDS;
+
+// The rank of each key among the distinct keys, in increasing order, into rankAt; returns how
+// many distinct keys there are.
+int rankKeys(std::span<const std::uint32_t> keys, std::array<int, MAX_IDS>& rankAt) {
+  const std::size_t n = keys.size();
+  const std::uint32_t greatest = *std::max_element(keys.begin(), keys.end());
+  if (greatest < TABLE_RANKED_KEYS) {
+    std::array<int, TABLE_RANKED_KEYS> rankOfKey;
+    std::fill_n(rankOfKey.begin(), greatest + 1, 0);
+    for (std::uint32_t key : keys) rankOfKey[key] = 1;
+    int ranks = 0;
+    for (std::uint32_t key = 0; key <= greatest; ++key) {
+      const int present = rankOfKey[key];
+      rankOfKey[key] = ranks;
+      ranks += present;
+    }
+    for (std::size_t p = 0; p < n; ++p) rankAt[p] = rankOfKey[keys[p]];
+    return ranks;
+  }
+  std::array<std::uint32_t, MAX_IDS> distinct;
+  std::copy(keys.begin(), keys.end(), distinct.begin());
+  std::sort(distinct.begin(), distinct.begin() + n);
+  const auto distinctEnd = std::unique(distinct.begin(), distinct.begin() + n);
+  for (std::size_t p = 0; p < n; ++p) {
+    rankAt[p] = static_cast<int>(std::lower_bound(distinct.begin(), distinctEnd, keys[p]) - distinct.begin());
+  }
+  return static_cast<int>(distinctEnd - distinct.begin());
+}
 
 // A ring index one lap too far brought back; index is below twice the capacity.
 int wrap(int index, int capacity) { return index >= capacity ? index - capacity : index; }
@@ -71,19 +103,11 @@ void exchangeOrder(std::span<std::int16_t> order, std::span<const std::uint32_t>
   assert(n <= MAX_IDS && keys.size() == order.size());
   if (n < 2) return;
 
-  // Key ranks: distinct keys in increasing order.
-  std::array<std::uint32_t, MAX_IDS> distinct;
-  std::copy(keys.begin(), keys.end(), distinct.begin());
-  std::sort(distinct.begin(), distinct.begin() + n);
-  const int ranks = static_cast<int>(std::unique(distinct.begin(), distinct.begin() + n) - distinct.begin());
   std::array<int, MAX_IDS> rankAt;
+  const int ranks = rankKeys(keys, rankAt);
   std::array<Run, MAX_IDS> runs;
-  for (int p = 0; p < n; ++p) {
-    int rank = static_cast<int>(std::lower_bound(distinct.begin(), distinct.begin() + ranks, keys[p]) -
-                                distinct.begin());
-    rankAt[p] = rank;
-    ++runs[rank].capacity;
-  }
+  std::fill_n(runs.begin(), ranks, Run{0, 0, 0, 0, 0});
+  for (int p = 0; p < n; ++p) ++runs[rankAt[p]].capacity;
   // Greatest key first: the runs' rings lie in the slot array in their final order.
   for (int rank = ranks - 1, base = 0; rank >= 0; --rank) {
     runs[rank].base = base;

@@ -41,7 +41,9 @@ enum class StartOrder { Identity, Shuffled, Reversed };
 TEST(ExchangeOrder, MatchesTheLiteralProcedure) {
   std::mt19937 random(20240601);
   const std::size_t sizes[] = {1, 2, 3, 4, 5, 7, 16, 50, 200, 1000, MAX_IDS};
-  const std::uint32_t keyRanges[] = {1, 2, 3, 5, 20, 1000, 0xFFFFFFFF};
+  // Small keys are ranked through a table, larger ones by sorting them: 8001 draws keys on both
+  // sides of where one way gives way to the other.
+  const std::uint32_t keyRanges[] = {1, 2, 3, 5, 20, 1000, 8001, 0xFFFFFFFF};
   int compared = 0;
   for (std::size_t n : sizes) {
     for (std::uint32_t range : keyRanges) {
