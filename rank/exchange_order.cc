@@ -89,11 +89,20 @@ void rotate(Run& run, int times, std::array<std::int16_t, MAX_IDS>& slots) {
     run.front = wrap(run.front + times, run.capacity);
     return;
   }
-  // The first member moves over the free slots to the back of the run.
-  for (; times > 0; --times) {
-    slots[backOf(run)] = slots[run.base + run.front];
-    run.front = wrap(run.front + 1, run.capacity);
+  // The first members move, one after the other, over the free slots to the back of the run:
+  // copied forward in stretches that do not wrap around the ring. A member lands either beyond
+  // the run or on a slot that an earlier one of them has left.
+  int from = run.front;
+  int to = wrap(run.front + run.size, run.capacity);
+  for (int left = times; left > 0;) {
+    const int stretch = std::min({left, run.capacity - from, run.capacity - to});
+    std::int16_t* const ring = slots.data() + run.base;
+    std::copy(ring + from, ring + from + stretch, ring + to);
+    from = wrap(from + stretch, run.capacity);
+    to = wrap(to + stretch, run.capacity);
+    left -= stretch;
   }
+  run.front = wrap(run.front + times, run.capacity);
 }
 
 }  // namespace
