@@ -1,9 +1,12 @@
-// Fuzz target: the log scanner over arbitrary bytes, then every sort over what it counted.
+// Fuzz target: the log scanner over arbitrary bytes, in one pass and in stretches read by several
+// threads (which must count the same), then every sort over what it counted.
 //
 // Byte 0 picks settings (bit 0: [Env] Pass42 off, bit 1: [ID_hour] Calc, bit 2: a one-month
-// period, bit 3: odd boards only, bit 4: [Display] Period 1); the rest is the log.
+// period, bit 3: odd boards only, bit 4: [Display] Period 1; bits 5 to 7: 2 to 9 threads for the
+// scan in stretches, each as short as it may be); the rest is the log.
 #include <cstdint>
 #include <memory>
+#include <tuple>
 
 #include "fuzz_files.h"
 #include "platform/dos_text_reader.h"
@@ -11,6 +14,30 @@
 #include "settings/settings.h"
 #include "tally/log_scanner.h"
 #include "tally/tally_tables.h"
+
+namespace {
+
+// What a scan counts, for comparing two scans of one log.
+auto countedFields(const TallyTables& t) {
+  const BoardRecounts& r = t.boardRecounts;
+  return std::tie(t.idPosts, t.idRes, t.idHandle, t.idHourPosts, t.boardPosts, t.boardRes, t.boardName,
+                  t.boardFirstOffset, t.hourPosts, t.hourRes, t.totalPosts, t.totalRes, t.lineCount, t.maxIdNo, r.ids,
+                  r.needsRescan, r.hazards, r.boardHazards, r.otherHazardsAtFirst, r.otherHazardsAtLast);
+}
+
+std::unique_ptr<TallyTables> scanned(const std::string& path, const Settings& settings, const ScanPlan& plan,
+                                     StageOutcome& outcome) {
+  auto tables = std::make_unique<TallyTables>();
+  if (settings.idHour.calc != 0) tables->idHourPosts.assign(MAX_IDS, {});
+  Console console = silentConsole();
+  DosTextReader log;
+  if (!dosOpen(log, path)) return nullptr;
+  outcome = scanLog(log, settings, *tables, console, plan);
+  dosClose(log);
+  return tables;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
@@ -29,18 +56,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int b = 0; b < MAX_BOARDS; b += 2) settings.boardEnabled[b] = 0;
   }
   if (choices & 16) settings.display.period = 1;
-  auto tables = std::make_unique<TallyTables>();
-  if (choices & 2) {
-    settings.idHour.calc = 1;
-    tables->idHourPosts.assign(MAX_IDS, {});
-  }
+  if (choices & 2) settings.idHour.calc = 1;
 
-  Console console = silentConsole();
-  DosTextReader log;
-  if (!dosOpen(log, path)) return 0;
-  StageOutcome outcome = scanLog(log, settings, *tables, console);
-  dosClose(log);
+  StageOutcome outcome;
+  const auto tables = scanned(path, settings, {}, outcome);
+  if (tables == nullptr) return 0;
+  const ScanPlan stretches{.threads = 2u + (choices >> 5), .minStretchBytes = 1, .mapWindow = 64 * 1024};
+  StageOutcome stretchedOutcome;
+  const auto stretched = scanned(path, settings, stretches, stretchedOutcome);
+  if (stretched == nullptr || stretchedOutcome.ok != outcome.ok ||
+      (outcome.ok && countedFields(*stretched) != countedFields(*tables))) {
+    __builtin_trap();
+  }
   if (!outcome.ok) return 0;
+  Console console = silentConsole();
   sortByPosts(*tables, settings, console);
   sortByNew(*tables, settings, console);
   sortByRes(*tables, settings, console);

@@ -16,6 +16,7 @@
 struct BoardIdCounts {
   std::uint32_t posts = 0;
   std::uint32_t res = 0;
+  bool operator==(const BoardIdCounts&) const = default;
 };
 // One board's counts, by ID number.
 using BoardIdRow = std::array<BoardIdCounts, MAX_IDS>;

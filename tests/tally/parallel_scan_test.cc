@@ -65,13 +65,7 @@ void expectSameScan(const ScanResult& one, const ScanResult& parts, const std::s
   EXPECT_EQ(ra.boardHazards, rb.boardHazards) << label;
   EXPECT_EQ(ra.otherHazardsAtFirst, rb.otherHazardsAtFirst) << label;
   EXPECT_EQ(ra.otherHazardsAtLast, rb.otherHazardsAtLast) << label;
-  for (std::size_t board = 0; board < MAX_BOARDS; ++board) {
-    bool same = true;
-    for (std::size_t id = 0; id < MAX_IDS; ++id) {
-      same = same && ra.ids[board][id].posts == rb.ids[board][id].posts && ra.ids[board][id].res == rb.ids[board][id].res;
-    }
-    EXPECT_TRUE(same) << label << ", board " << board + 1;
-  }
+  for (std::size_t board = 0; board < MAX_BOARDS; ++board) EXPECT_EQ(ra.ids[board], rb.ids[board]) << label << ", board " << board + 1;
 }
 
 const unsigned THREAD_COUNTS[] = {2, 3, 5, 16};
