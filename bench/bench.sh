@@ -6,7 +6,9 @@
 #
 # It builds tlz and make_log (Release) in BUILD_DIR (default build-bench), makes the logs with
 # make_log when they are missing, and prints one table per log: the median time of each command, its
-# ratio to `wc -l`, and the peak resident memory of the tlz runs. Every command's output goes
+# ratio to `wc -l`, and the peak resident memory of the tlz runs. tlz reads a long log with as many
+# threads as it takes by default (the processors at hand, at most 4); tlz-full-1 is the same run in
+# one thread (TLZ_THREADS=1), whose report must be the same. Every command's output goes
 # through a pipe (GNU grep stops at the first match when its output is /dev/null), with the log in
 # the page cache.
 #
@@ -72,9 +74,10 @@ for size in $sizes; do
   fi
   cat "$log" >/dev/null
 
-  names="tlz-full tlz-easy wc-l grep-c awk-tally"
+  names="tlz-full tlz-full-1 tlz-easy wc-l grep-c awk-tally"
   set -- \
     "$dir/full/tlz $log $dir/out/full.RNK" \
+    "env TLZ_THREADS=1 $dir/full/tlz $log $dir/out/full-1.RNK" \
     "$dir/easy/tlz $log $dir/out/easy.RNK" \
     "wc -l $log" \
     "grep -c '^Message  #' $log" \
@@ -86,7 +89,7 @@ for size in $sizes; do
     hyperfine --shell=none --style none --output=pipe --warmup 2 --runs "$runs" --export-csv "$dir/out/hyperfine.csv" \
       "$@" >/dev/null
     # command,mean,stddev,median,user,system,min,max: the medians in the order of the commands.
-    awk -F, 'NR > 1 { print $4 }' "$dir/out/hyperfine.csv" | paste -d' ' - - - - - >"$results"
+    awk -F, 'NR > 1 { print $4 }' "$dir/out/hyperfine.csv" | paste -d' ' - - - - - - >"$results"
   else
     round=0
     while [ "$round" -lt "$runs" ]; do
@@ -110,16 +113,22 @@ for size in $sizes; do
     echo "$medians" >"$results"
   fi
   fullMemory=$(peakMemory "$dir/full/tlz" "$log" "$dir/out/full.RNK")
+  oneThreadMemory=$(peakMemory env TLZ_THREADS=1 "$dir/full/tlz" "$log" "$dir/out/full-1.RNK")
   easyMemory=$(peakMemory "$dir/easy/tlz" "$log" "$dir/out/easy.RNK")
+  if ! cmp -s "$dir/out/full.RNK" "$dir/out/full-1.RNK"; then
+    echo "bench.sh: the report of one thread differs from the report of several" >&2
+    exit 1
+  fi
 
   awk -v names="$names" -v file="$log" -v bytes="$(wc -c <"$log")" -v lines="$(wc -l <"$log")" \
-      -v full="$fullMemory" -v easy="$easyMemory" '{
+      -v full="$fullMemory" -v one="$oneThreadMemory" -v easy="$easyMemory" '{
     split(names, name, " ")
+    memory["tlz-full"] = full; memory["tlz-full-1"] = one; memory["tlz-easy"] = easy
     printf "\n%s: %.1f MiB, %d lines\n\n", file, bytes / 1048576, lines
     printf "| command | median (s) | ratio to wc -l | peak RSS |\n|---|---:|---:|---:|\n"
-    for (i = 1; i <= 5; i++) {
-      memory = name[i] == "tlz-full" ? sprintf("%.1f MB", full / 1024) : name[i] == "tlz-easy" ? sprintf("%.1f MB", easy / 1024) : ""
-      printf "| %s | %.3f | %.2f | %s |\n", name[i], $i, $i / $3, memory
+    for (i = 1; i <= 6; i++) {
+      peak = name[i] in memory ? sprintf("%.1f MB", memory[name[i]] / 1024) : ""
+      printf "| %s | %.3f | %.2f | %s |\n", name[i], $i, $i / $4, peak
     }
   }' "$results"
 done
