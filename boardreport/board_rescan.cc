@@ -68,10 +68,10 @@ StageOutcome readBoardFromLog(int boardIndex, DosTextReader& log, const Settings
 // its messages already.
 void takeKeptCounts(int boardIndex, const Settings& settings, TallyTables& tables, Console& console) {
   const auto board = static_cast<std::size_t>(boardIndex);
-  const auto& kept = tables.boardRecounts.ids[board];
-  for (std::size_t id = 0; id < kept.size(); ++id) {
-    tables.idPosts[id] = kept[id].posts;
-    tables.idRes[id] = kept[id].res;
+  for (std::size_t id = 0; id < MAX_IDS; ++id) {
+    const BoardIdCounts kept = keptCounts(tables.boardRecounts.kept, board, id);
+    tables.idPosts[id] = kept.posts;
+    tables.idRes[id] = kept.res;
   }
   tables.totalPosts = tables.boardPosts[board];
   tables.totalRes = tables.boardRes[board];

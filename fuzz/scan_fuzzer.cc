@@ -21,7 +21,7 @@ namespace {
 auto countedFields(const TallyTables& t) {
   const BoardRecounts& r = t.boardRecounts;
   return std::tie(t.idPosts, t.idRes, t.idHandle, t.idHourPosts, t.boardPosts, t.boardRes, t.boardName,
-                  t.boardFirstOffset, t.hourPosts, t.hourRes, t.totalPosts, t.totalRes, t.lineCount, t.maxIdNo, r.ids,
+                  t.boardFirstOffset, t.hourPosts, t.hourRes, t.totalPosts, t.totalRes, t.lineCount, t.maxIdNo, r.kept,
                   r.needsRescan, r.hazards, r.boardHazards, r.otherHazardsAtFirst, r.otherHazardsAtLast);
 }
 

@@ -23,7 +23,7 @@ void clearBoardTables(TallyTables& tables) {
   tables.boardRes.fill(0);
   tables.boardPosts.fill(0);
   BoardRecounts& recounts = tables.boardRecounts;
-  for (auto& board : recounts.ids) board.fill({});
+  clearKept(recounts.kept);
   recounts.unaddedCount = 0;
   recounts.needsRescan.fill(0);
   recounts.hazards = 0;

@@ -28,9 +28,7 @@ void addKeptMessages(BoardRecounts& recounts) {
   for (std::size_t i = 0; i < recounts.unaddedCount; ++i) {
     const std::uint32_t message = recounts.unadded[i];
     const std::uint32_t id = (message >> KEPT_ID_SHIFT) & ((1u << (KEPT_BOARD_SHIFT - KEPT_ID_SHIFT)) - 1);
-    BoardIdCounts& counts = recounts.ids[message >> KEPT_BOARD_SHIFT][id];
-    ++counts.posts;
-    counts.res += message & 1;
+    countKept(recounts.kept, message >> KEPT_BOARD_SHIFT, id, (message & 1) != 0);
   }
   recounts.unaddedCount = 0;
 }
@@ -124,6 +122,7 @@ StretchEnd scanStretch(DosTextReader& log, const LogStretch& stretch, const Sett
     if (dots.interval > 0 && --dots.untilDot == 0) dot(dots);
   }
   addKeptMessages(tables.boardRecounts);
+  if (tables.boardRecounts.kept.carryLost) end.outOfMemory = true;
   end.stoppedAt = dosTell(log);
   end.readError = log.readError;
   return end;

@@ -29,10 +29,7 @@ void mergeRecounts(TallyTables& tables, const TallyTables& later, std::size_t bo
       recounts.otherHazardsAtFirst[board] = otherHazardsBefore + laterRecounts.otherHazardsAtFirst[board];
     }
     recounts.otherHazardsAtLast[board] = otherHazardsBefore + laterRecounts.otherHazardsAtLast[board];
-    for (std::size_t id = 0; id < MAX_IDS; ++id) {
-      recounts.ids[board][id].posts += laterRecounts.ids[board][id].posts;
-      recounts.ids[board][id].res += laterRecounts.ids[board][id].res;
-    }
+    for (std::size_t id = 0; id < MAX_IDS; ++id) addKept(recounts.kept, board, id, keptCounts(laterRecounts.kept, board, id));
   }
   recounts.boardHazards[board] += laterRecounts.boardHazards[board];
 }

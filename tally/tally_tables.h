@@ -10,16 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tally/kept_counts.h"
 #include "tally/limits.h"
-
-// Posts and replies of one ID on one board.
-struct BoardIdCounts {
-  std::uint32_t posts = 0;
-  std::uint32_t res = 0;
-  bool operator==(const BoardIdCounts&) const = default;
-};
-// One board's counts, by ID number.
-using BoardIdRow = std::array<BoardIdCounts, MAX_IDS>;
 
 // What each board's rescan would count, kept by the scan as it counts, so that the board-by-board
 // stage need not read the log once per board.
@@ -30,10 +22,10 @@ using BoardIdRow = std::array<BoardIdCounts, MAX_IDS>;
 // rescan opens a record there. So the kept counts of n are exactly the rescan's unless a hazard of
 // another board lies between n's first and last counted messages.
 struct BoardRecounts {
-  // Per board (row, at index number - 1) and ID number (column): MAX_BOARDS rows. On the heap,
-  // as the table is far larger than all the others together.
-  std::vector<BoardIdRow> ids = std::vector<BoardIdRow>(MAX_BOARDS);
-  // Counted messages not yet added to ids, each as its board index from bit 12 up, its ID number
+  // Per board (at index number - 1) and ID number. On the heap, as the table is far larger than
+  // all the others together.
+  KeptCounts kept;
+  // Counted messages not yet added to kept, each as its board index from bit 12 up, its ID number
   // in bits 1 to 11 and bit 0 set for a reply. The scan adds them a block at a time, and all at
   // its end: one by one, between the scan's other work, each scattered increment waited for its
   // cache miss; in a block the misses overlap.

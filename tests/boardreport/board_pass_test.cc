@@ -135,7 +135,7 @@ TEST(BoardPass, BoardWithPostsOutsideTheSetIsSkipped) {
   writeFile(dir / "MSG.LOG", framingLog());
   auto tables = scanFile(dir / "MSG.LOG", settings);
   tables->boardPosts[4] = 1;
-  tables->boardRecounts.ids[4][3].posts = 1;
+  addKept(tables->boardRecounts.kept, 4, 3, {1, 0});
   tables->boardName[4] = "五番"_sj;
   DosTextReader reader;
   ASSERT_TRUE(dosOpen(reader, dir / "MSG.LOG"));

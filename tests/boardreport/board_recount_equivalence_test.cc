@@ -151,8 +151,8 @@ TEST(BoardRecountEquivalence, OnlyMarkedBoardsRecountDifferently) {
         bool same = reading->totalPosts == tables->boardPosts[b] && reading->totalRes == tables->boardRes[b] &&
                     reading->maxIdNo == maxIdNo;
         for (std::size_t id = 0; id < MAX_IDS; ++id) {
-          same = same && reading->idPosts[id] == tables->boardRecounts.ids[b][id].posts &&
-                 reading->idRes[id] == tables->boardRecounts.ids[b][id].res;
+          const BoardIdCounts kept = keptCounts(tables->boardRecounts.kept, b, id);
+          same = same && reading->idPosts[id] == kept.posts && reading->idRes[id] == kept.res;
         }
         const bool isMarked = tables->boardRecounts.needsRescan[b] != 0;
         EXPECT_TRUE(same || isMarked) << kind.name << ", seed " << seed << ", board " << board + 1;

@@ -32,8 +32,9 @@ TEST(BoardRecounts, ScanKeepsEveryBoardsCountsPerId) {
   const int boards[3] = {1, 41, 81};
   for (int b = 0; b < 3; ++b) {
     for (int id = 0; id < 4; ++id) {
-      EXPECT_EQ(kept.ids[boards[b]][id].posts, expectedPosts[b][id]) << "board index " << boards[b] << ", ID " << id;
-      EXPECT_EQ(kept.ids[boards[b]][id].res, expectedRes[b][id]) << "board index " << boards[b] << ", ID " << id;
+      const BoardIdCounts counts = keptCounts(kept.kept, static_cast<std::size_t>(boards[b]), static_cast<std::size_t>(id));
+      EXPECT_EQ(counts.posts, expectedPosts[b][id]) << "board index " << boards[b] << ", ID " << id;
+      EXPECT_EQ(counts.res, expectedRes[b][id]) << "board index " << boards[b] << ", ID " << id;
     }
   }
   EXPECT_EQ(kept.unaddedCount, 0u);
@@ -45,8 +46,9 @@ TEST(BoardRecounts, ScanClearsWhatWasKeptBefore) {
   TempDir dir;
   writeFile(dir / "MSG.LOG", message("ABC001", "h", "96/05/12 10:00:00", 3, "b", "x"));
   auto tables = std::make_unique<TallyTables>();
-  tables->boardRecounts.ids[5][1].posts = 7;
-  tables->boardRecounts.ids[2][1].res = 4;
+  addKept(tables->boardRecounts.kept, 5, 1, {7, 0});
+  addKept(tables->boardRecounts.kept, 2, 1, {0, 4});
+  addKept(tables->boardRecounts.kept, 9, 9, {70000, 0});
   tables->boardRecounts.needsRescan[5] = 1;
   tables->boardRecounts.hazards = 3;
   tables->boardRecounts.boardHazards[5] = 3;
@@ -58,9 +60,10 @@ TEST(BoardRecounts, ScanClearsWhatWasKeptBefore) {
   ASSERT_TRUE(scanLog(reader, settings, *tables, console.console()).ok);
   dosClose(reader);
   const BoardRecounts& kept = tables->boardRecounts;
-  EXPECT_EQ(kept.ids[5][1].posts, 0u);
-  EXPECT_EQ(kept.ids[2][1].posts, 1u);
-  EXPECT_EQ(kept.ids[2][1].res, 0u);
+  EXPECT_EQ(keptCounts(kept.kept, 5, 1), (BoardIdCounts{0, 0}));
+  EXPECT_EQ(keptCounts(kept.kept, 2, 1), (BoardIdCounts{1, 0}));
+  EXPECT_EQ(keptCounts(kept.kept, 9, 9), (BoardIdCounts{0, 0}));
+  EXPECT_TRUE(kept.kept.carried.empty());
   EXPECT_EQ(kept.needsRescan[5], 0);
   EXPECT_EQ(kept.hazards, 0u);
   EXPECT_EQ(kept.boardHazards[5], 0u);

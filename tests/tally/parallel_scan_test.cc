@@ -65,7 +65,7 @@ void expectSameScan(const ScanResult& one, const ScanResult& parts, const std::s
   EXPECT_EQ(ra.boardHazards, rb.boardHazards) << label;
   EXPECT_EQ(ra.otherHazardsAtFirst, rb.otherHazardsAtFirst) << label;
   EXPECT_EQ(ra.otherHazardsAtLast, rb.otherHazardsAtLast) << label;
-  for (std::size_t board = 0; board < MAX_BOARDS; ++board) EXPECT_EQ(ra.ids[board], rb.ids[board]) << label << ", board " << board + 1;
+  EXPECT_TRUE(ra.kept == rb.kept) << label;
 }
 
 const unsigned THREAD_COUNTS[] = {2, 3, 5, 16};
@@ -201,6 +201,19 @@ TEST(ParallelScan, TextThatEndsEarlyEndsTheScan) {
   // The last line without its LF.
   writeFile(path, original.substr(0, original.size() - 2));
   expectSameScan(scan(path, settings, {}), scan(path, settings, threads(3)), "no final LF");
+}
+
+// One member writes more on one board than 16 bits count: each stretch counts less, and the
+// stretches' counts carry as they are added.
+TEST(ParallelScan, KeptCountsCarryAcrossStretches) {
+  std::string log;
+  for (int i = 0; i < 70000; ++i) log += message(1, i % 2 == 0 ? "Re: x" : "x");
+  TempDir dir;
+  writeFile(dir / "MSG.LOG", log);
+  const Settings settings;
+  const ScanResult one = scan(dir / "MSG.LOG", settings, {});
+  ASSERT_EQ(keptCounts(one.tables->boardRecounts.kept, 2, 1), (BoardIdCounts{70000, 35000}));
+  expectSameScan(one, scan(dir / "MSG.LOG", settings, threads(4)), "carries");
 }
 
 // A log too short for its stretches, or one that is not a file that can be cut, is read in one.
