@@ -5,7 +5,7 @@
 
 // The most threads that read the log unless TLZ_THREADS asks for more: past it the run gains
 // little, while each thread adds its tables and its mapped window to the memory.
-inline constexpr unsigned DEFAULT_SCAN_THREADS_AT_MOST = 4;
+inline constexpr unsigned DEFAULT_SCAN_THREADS_AT_MOST = 6;
 // The most that TLZ_THREADS may ask for.
 inline constexpr unsigned SCAN_THREADS_AT_MOST = 64;
 
