@@ -52,7 +52,7 @@ struct DosLineIndex {
 struct DosTextReader {
   // Open file descriptor, or -1.
   int fd = -1;
-  // The length of a mapped window; set before dosOpen to map smaller windows (at least 64 KiB).
+  // The length of a mapped window (at least 64 KiB); a change takes effect at the next window.
   std::size_t mapWindow = DOS_MAP_WINDOW;
   // The size of a regular file whose bytes are mapped, as it was last seen (a file that grows is
   // mapped on to its new end); 0 when the file is read instead.
