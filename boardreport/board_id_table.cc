@@ -44,9 +44,9 @@ char* putMemberRow(char* at, std::string_view id, std::string_view handle, std::
 }  // namespace
 
 void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, TallyTables& tables,
-                       PrintedIds& printedIds, Console& console) {
+                       PrintedIds& printedIds, Console& console, const std::int16_t* sortedAhead) {
   if (tables.totalPosts == 0) return;
-  sortByPosts(tables, settings, console);
+  sortByPosts(tables, settings, console, sortedAhead);
 
   const bool ranked = settings.board.rank != 0;
   const bool sorted = settings.board.sort != 0;

@@ -71,12 +71,14 @@ bool legendInArticle(const Settings& settings, int legendsWritten) {
 }  // namespace
 
 StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& settings, TallyTables& tables,
-                              Console& console) {
+                              Console& console, unsigned threads) {
   const SectionFrame frame = sectionFrame(settings);
   if (frame.opensArticle) beginArticle(report, settings.output.upBoard, settings.boardSubject);
   if (frame.heading) reportWrite(report, boardHeading);
 
   PrintedIds ids;
+  BoardOrders orders;
+  sortKeptBoards(tables, settings, threads, orders);
   int boardsProcessed = 0;
   int legendsWritten = 0;
   // In board order: a board read from the log may raise maxIdNo and record names that later
@@ -85,7 +87,7 @@ StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& 
     if (settings.boardEnabled[board] == 0 || tables.boardPosts[board] == 0) continue;
     if (frame.articlePerBoard) beginBoardArticle(report, settings, board + 1);
     ++boardsProcessed;
-    StageOutcome outcome = rescanBoard(board, log, report, settings, tables, ids, console);
+    StageOutcome outcome = rescanBoard(board, log, report, settings, tables, ids, console, &orders);
     if (!outcome.ok) return outcome;
     if (frame.articlePerBoard) {
       if (legendInArticle(settings, legendsWritten)) {

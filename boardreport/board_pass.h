@@ -13,6 +13,8 @@
 // Board and [Output] Type say, with the legend as [Output_Split] Hanrei says. With one article per
 // board posted on its own board ([Output_Split] Board 2, upload), leaves [Output] UpBoard at the
 // last board's number. Fails (ok false) when the log cannot be read again; stops with status 42
-// when no memory is left to copy a handle or a board name.
+// when no memory is left to copy a handle or a board name. With threads above 1, the tables of
+// the boards that take their kept counts are sorted ahead by that many threads (the report is the
+// same).
 StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& settings, TallyTables& tables,
-                              Console& console);
+                              Console& console, unsigned threads = 1);

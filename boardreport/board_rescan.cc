@@ -84,17 +84,19 @@ void takeKeptCounts(int boardIndex, const Settings& settings, TallyTables& table
 }  // namespace
 
 StageOutcome rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report, const Settings& settings,
-                         TallyTables& tables, PrintedIds& printedIds, Console& console) {
+                         TallyTables& tables, PrintedIds& printedIds, Console& console, const BoardOrders* orders) {
   const bool silent = settings.display.silent != 0;
   clearBoardCounts(tables);
   if (!silent) consolePrintf(console, ConsoleStream::Out, "ボード %2d 集計中."_con, boardIndex + 1);
+  const std::int16_t* sorted = nullptr;
   if (tables.boardRecounts.needsRescan[static_cast<std::size_t>(boardIndex)] != 0) {
     StageOutcome read = readBoardFromLog(boardIndex, log, settings, tables, console);
     if (!read.ok) return read;
   } else {
     takeKeptCounts(boardIndex, settings, tables, console);
+    if (orders != nullptr) sorted = keptBoardOrder(*orders, boardIndex);
   }
   if (!silent) consoleText(console, ConsoleStream::Out, "終了. "_con);
-  writeBoardIdTable(boardIndex, report, settings, tables, printedIds, console);
+  writeBoardIdTable(boardIndex, report, settings, tables, printedIds, console, sorted);
   return {};
 }

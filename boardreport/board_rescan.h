@@ -2,6 +2,7 @@
 #pragma once
 
 #include "boardreport/board_id_table.h"
+#include "boardreport/board_orders.h"
 #include "platform/console.h"
 #include "platform/dos_text_reader.h"
 #include "platform/report_file.h"
@@ -18,6 +19,8 @@
 // is reached or the log ends; handles and board names are recorded where none is yet. A board
 // whose kept counts (tables.boardRecounts) are exactly that takes them; a board marked there as
 // needing a rescan is read from the log. Fails (ok false) when the log cannot be read; stops with
-// status 42 when no memory is left to copy a handle or a board name.
+// status 42 when no memory is left to copy a handle or a board name. A board that takes its kept
+// counts takes the order made for it in orders, when there is one (see keptBoardOrder).
 StageOutcome rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report, const Settings& settings,
-                         TallyTables& tables, PrintedIds& printedIds, Console& console);
+                         TallyTables& tables, PrintedIds& printedIds, Console& console,
+                         const BoardOrders* orders = nullptr);

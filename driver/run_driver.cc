@@ -131,7 +131,7 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     settings->id.sort = settings->board.sort;
     bool silent = settings->display.silent != 0;
     if (silent) consoleText(console, ConsoleStream::Out, "ボード別集計中..."_con);
-    StageOutcome pass = boardByBoardPass(files.log, files.report, *settings, *tables, console);
+    StageOutcome pass = boardByBoardPass(files.log, files.report, *settings, *tables, console, plan.threads);
     if (pass.stop) return stopRun(console, &files, *pass.stop);
     // A write that failed in this stage shows in the report's error indicator.
     if (!pass.ok || reportFailed(files.report)) return fatalExit(console, files, 5, 6);

@@ -1,6 +1,7 @@
 // The four sorts over one exchange procedure, each with its console texts.
 #include "rank/rank_sorts.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -27,7 +28,7 @@ void setIdentity(TallyTables& tables) {
 
 }  // namespace
 
-bool sortByPosts(TallyTables& tables, const Settings& settings, Console& console) {
+bool sortByPosts(TallyTables& tables, const Settings& settings, Console& console, const std::int16_t* sorted) {
   bool silent = settings.display.silent != 0;
   if (settings.id.sort == 0) {
     // Nothing is sorted; the line that precedes this is closed with a backspace and a newline.
@@ -35,7 +36,11 @@ bool sortByPosts(TallyTables& tables, const Settings& settings, Console& console
     return true;
   }
   if (!silent) consoleText(console, ConsoleStream::Out, "ソート中..."_con);
-  exchangeSort(tables, [&](std::int16_t id) { return tables.idPosts[id]; });
+  if (sorted != nullptr) {
+    std::copy_n(sorted, tables.maxIdNo + 1, tables.rankOrder.begin());
+  } else {
+    exchangeSort(tables, [&](std::int16_t id) { return tables.idPosts[id]; });
+  }
   if (!silent) consoleText(console, ConsoleStream::Out, "終了.\n"_con);
   return true;
 }

@@ -44,7 +44,7 @@ std::unique_ptr<TallyTables> scanFile(const std::string& logPath, const Settings
   return tables;
 }
 
-PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool readEveryBoard) {
+PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool readEveryBoard, unsigned threads) {
   PassRun run;
   run.tables = std::make_unique<TallyTables>();
   auto passSettings = std::make_unique<Settings>(settings);
@@ -58,7 +58,7 @@ PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool r
   ReportFile report;
   EXPECT_TRUE(reportCreate(report, dir / "MSG.RNK"));
   CapturedConsole console;
-  run.outcome = boardByBoardPass(reader, report, *passSettings, *run.tables, console.console());
+  run.outcome = boardByBoardPass(reader, report, *passSettings, *run.tables, console.console(), threads);
   EXPECT_TRUE(reportClose(report));
   dosClose(reader);
   run.report = readFile(dir / "MSG.RNK");
@@ -67,8 +67,8 @@ PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool r
   return run;
 }
 
-PassRun scanTextAndPass(const std::string& log, const Settings& settings, bool readEveryBoard) {
+PassRun scanTextAndPass(const std::string& log, const Settings& settings, bool readEveryBoard, unsigned threads) {
   TempDir dir;
   writeFile(dir / "MSG.LOG", log);
-  return scanAndPass(dir / "MSG.LOG", settings, readEveryBoard);
+  return scanAndPass(dir / "MSG.LOG", settings, readEveryBoard, threads);
 }

@@ -30,10 +30,11 @@ struct PassRun {
 // Scans the log file at logPath with settings (the scan's console output is dropped), then runs
 // the pass over the same open log, after copying [Board] Sort into [ID] Sort as the run does.
 // With readEveryBoard every board is marked as needing its rescan, so each is read from the log.
-PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool readEveryBoard);
+// The pass runs with the given threads.
+PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool readEveryBoard, unsigned threads = 1);
 
 // The same for a log given as text.
-PassRun scanTextAndPass(const std::string& log, const Settings& settings, bool readEveryBoard);
+PassRun scanTextAndPass(const std::string& log, const Settings& settings, bool readEveryBoard, unsigned threads = 1);
 
 // The tables of a scan of the log file at logPath with settings.
 std::unique_ptr<TallyTables> scanFile(const std::string& logPath, const Settings& settings);

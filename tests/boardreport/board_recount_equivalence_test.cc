@@ -88,8 +88,9 @@ struct WholeRun {
   std::int16_t upBoard = 0;
 };
 
-// The stages of a run from the scan to the board-by-board pass, on the log file at logPath.
-WholeRun runStages(const std::string& logPath, const Settings& profile, bool readEveryBoard) {
+// The stages of a run from the scan to the board-by-board pass, on the log file at logPath, the
+// board-by-board pass with the given threads.
+WholeRun runStages(const std::string& logPath, const Settings& profile, bool readEveryBoard, unsigned threads = 1) {
   auto settings = std::make_unique<Settings>(profile);
   auto tables = std::make_unique<TallyTables>();
   if (settings->idHour.calc != 0) tables->idHourPosts.assign(MAX_IDS, {});
@@ -104,7 +105,7 @@ WholeRun runStages(const std::string& logPath, const Settings& profile, bool rea
   sortByPosts(*tables, *settings, console.console());
   EXPECT_TRUE(writeMainReport(report, *settings, *tables, console.console()));
   settings->id.sort = settings->board.sort;
-  EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, console.console()).ok);
+  EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, console.console(), threads).ok);
   dosClose(log);
   EXPECT_TRUE(reportClose(report));
   return {readFile(dir / "MSG.RNK"), maskMemory(console.out() + console.err()), settings->output.upBoard};
@@ -121,6 +122,22 @@ TEST(BoardRecountEquivalence, ReportAndConsoleAreThoseOfReadingEveryBoard) {
       EXPECT_EQ(kept.report, read.report) << kind.name << ", seed " << seed;
       EXPECT_EQ(kept.console, read.console) << kind.name << ", seed " << seed;
       EXPECT_EQ(kept.upBoard, read.upBoard) << kind.name << ", seed " << seed;
+    }
+  }
+}
+
+// Boards sorted ahead by threads give the tables that sorting each board in turn gives, also where
+// boards read from the log come between them.
+TEST(BoardRecountEquivalence, BoardsSortedAheadAreThoseSortedInTurn) {
+  for (const LogKind& kind : KINDS) {
+    for (int seed = 1; seed <= SEEDS; ++seed) {
+      TempDir dir;
+      const std::string log = makeLog(dir, kind, seed);
+      const Settings settings = settingsFor(seed);
+      WholeRun inTurn = runStages(log, settings, false);
+      WholeRun ahead = runStages(log, settings, false, 3);
+      EXPECT_EQ(inTurn.report, ahead.report) << kind.name << ", seed " << seed;
+      EXPECT_EQ(inTurn.console, ahead.console) << kind.name << ", seed " << seed;
     }
   }
 }

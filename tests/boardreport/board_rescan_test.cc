@@ -131,6 +131,14 @@ TEST(RescanBoard, AHeaderSubjectOfAnotherBoardIsReadAsAMessage) {
                  "-------- -------------- ----- ----- ----- ------ ------ ------\n"
                  "All      計     2 名        2     1     1         50.00  50.00\n\n"_sj));
   EXPECT_EQ(run.tables->maxIdNo, 4);
+  // Board 5, after board 3 raised maxIdNo, comes out the same when it was sorted ahead (with the
+  // IDs past the scan's after its order: SYSOP, ID 0, is listed once).
+  settings.board.sort = 1;
+  const std::string withSysop = log + message("SYSOP", "s", STAMP, 5, "五"_sj, "z");
+  PassRun sortedInTurn = scanTextAndPass(withSysop, settings, false);
+  PassRun sortedAhead = scanTextAndPass(withSysop, settings, false, 3);
+  EXPECT_EQ(sortedAhead.report, sortedInTurn.report);
+  EXPECT_NE(sortedAhead.report.find(crlf("\n<05> "_sj)), std::string::npos);
 }
 
 TEST(RescanBoard, BoardsReadFromTheLogSeeWhatEarlierOnesRecorded) {
