@@ -24,7 +24,7 @@ function stage(symbol) {
   if (symbol ~ /parse|Directive|scanf/) return "parsing record lines"
   if (symbol ~ /scanStretch|scanLog|idNoFromId|countMessage|keepForRescan|addKept|recordNames|noteHazard/) return "member IDs and counting"
   if (symbol ~ /mergeStretchTables|merge[A-Z]/) return "adding the stretches"
-  if (symbol ~ /exchange|rotate|rankKeys|introsort|insertion_sort|sortBy/) return "sorts"
+  if (symbol ~ /exchange|rotate|rankKeys|introsort|insertion_sort|sortBy|sortBoards|sortKeptBoards/) return "sorts"
   if (symbol ~ /memmove|memcpy|memset/) return "copying and clearing memory (tables, report rows)"
   if (symbol ~ /^put|report|Report|printf|vfprintf|xsputn|strchrnul|strlen|percent|Board|board|nearbyint|printf_fp|write|folio|ext4|block_|mpage|copy_/) return "report (formatting and writing)"
   if (symbol ~ /^[a-z_]*(mmap|munmap|page|pte|pmd|tlb|vma|populate|filemap|rmap|unmap|flush|lru|zap|fault)/ || symbol ~ /get_user_pages|follow_page|next_uptodate|smp_call|send_ipi|spin|rwsem|lock/) return "getting the bytes (mapping windows)"
@@ -37,19 +37,25 @@ function stage(symbol) {
   if (!(tid in first)) { first[tid] = time; order[++threads] = tid }
   last[tid] = time
   s = stage(symbol); samples[s]++; total++
-  if (tid == order[1]) mainSamples[tid]++
+  # Threads that read the log, not those that sort the per-board tables ahead.
+  if (s ~ /^(passing|reading|parsing|member)/) scans[tid] = 1
   at[NR] = time; who[NR] = tid; what[NR] = s
 }
 END {
   main = order[1]; scanEnd = 0
-  for (i = 2; i <= threads; i++) if (last[order[i]] > scanEnd) scanEnd = last[order[i]]
+  scanThreads = 1
+  for (i = 2; i <= threads; i++) {
+    if (!(order[i] in scans)) continue
+    scanThreads++
+    if (last[order[i]] > scanEnd) scanEnd = last[order[i]]
+  }
   printf "| stage | processor time (s) | share |\n|---|---:|---:|\n"
   for (s in samples) printf "| %s | %.3f | %.1f %% |\n", s, samples[s] / rate, 100 * samples[s] / total | "sort -t\\| -k3 -rn"
   close("sort -t\\| -k3 -rn")
   printf "| all threads | %.3f | |\n\n", total / rate
   wall = last[main] - first[main]
-  if (threads > 1) {
-    printf "wall %.3f s: %d threads scanning for %.3f s, then one thread for %.3f s:\n", wall, threads, scanEnd - first[main], last[main] - scanEnd
+  if (scanThreads > 1) {
+    printf "wall %.3f s: %d threads scanning for %.3f s, then the main thread for %.3f s:\n", wall, scanThreads, scanEnd - first[main], last[main] - scanEnd
     for (i = 1; i <= NR; i++) if (who[i] == main && at[i] > scanEnd) tail[what[i]]++
     for (s in tail) printf "  %s: %.3f s\n", s, tail[s] / rate
   } else {
