@@ -45,13 +45,9 @@ const LogKind KINDS[] = {
 constexpr int SEEDS = 8;
 
 std::string makeLog(const TempDir& dir, const LogKind& kind, int seed) {
-  const std::string path = dir / "MSG.LOG";
-  std::vector<std::string> args = {TLZ_MAKE_LOG, "--messages", "1500", "--boards", "12", "--ids", "60",
-                                   "--seed",     std::to_string(seed), "--output", path};
+  std::vector<std::string> args = {"--messages", "1500", "--boards", "12", "--ids", "60", "--seed", std::to_string(seed)};
   args.insert(args.end(), kind.options.begin(), kind.options.end());
-  ProgramRun run = runProgram(TLZ_MAKE_LOG, args, dir.path());
-  EXPECT_EQ(run.status, 0) << run.err;
-  return path;
+  return makeLogFile(dir, args);
 }
 
 // The settings vary with the seed: period, board set, sorting, ranks, row limit, dots, framing.
@@ -111,36 +107,27 @@ WholeRun runStages(const std::string& logPath, const Settings& profile, bool rea
   return {readFile(dir / "MSG.RNK"), maskMemory(console.out() + console.err()), settings->output.upBoard};
 }
 
-TEST(BoardRecountEquivalence, ReportAndConsoleAreThoseOfReadingEveryBoard) {
+// Two ways of running the stages give the same section and console on every generated log.
+void expectSameRuns(bool readEveryBoard, unsigned threads) {
   for (const LogKind& kind : KINDS) {
     for (int seed = 1; seed <= SEEDS; ++seed) {
       TempDir dir;
       const std::string log = makeLog(dir, kind, seed);
       const Settings settings = settingsFor(seed);
       WholeRun kept = runStages(log, settings, false);
-      WholeRun read = runStages(log, settings, true);
-      EXPECT_EQ(kept.report, read.report) << kind.name << ", seed " << seed;
-      EXPECT_EQ(kept.console, read.console) << kind.name << ", seed " << seed;
-      EXPECT_EQ(kept.upBoard, read.upBoard) << kind.name << ", seed " << seed;
+      WholeRun other = runStages(log, settings, readEveryBoard, threads);
+      EXPECT_EQ(kept.report, other.report) << kind.name << ", seed " << seed;
+      EXPECT_EQ(kept.console, other.console) << kind.name << ", seed " << seed;
+      EXPECT_EQ(kept.upBoard, other.upBoard) << kind.name << ", seed " << seed;
     }
   }
 }
 
+TEST(BoardRecountEquivalence, ReportAndConsoleAreThoseOfReadingEveryBoard) { expectSameRuns(true, 1); }
+
 // Boards sorted ahead by threads give the tables that sorting each board in turn gives, also where
 // boards read from the log come between them.
-TEST(BoardRecountEquivalence, BoardsSortedAheadAreThoseSortedInTurn) {
-  for (const LogKind& kind : KINDS) {
-    for (int seed = 1; seed <= SEEDS; ++seed) {
-      TempDir dir;
-      const std::string log = makeLog(dir, kind, seed);
-      const Settings settings = settingsFor(seed);
-      WholeRun inTurn = runStages(log, settings, false);
-      WholeRun ahead = runStages(log, settings, false, 3);
-      EXPECT_EQ(inTurn.report, ahead.report) << kind.name << ", seed " << seed;
-      EXPECT_EQ(inTurn.console, ahead.console) << kind.name << ", seed " << seed;
-    }
-  }
-}
+TEST(BoardRecountEquivalence, BoardsSortedAheadAreThoseSortedInTurn) { expectSameRuns(false, 3); }
 
 TEST(BoardRecountEquivalence, OnlyMarkedBoardsRecountDifferently) {
   for (const LogKind& kind : KINDS) {

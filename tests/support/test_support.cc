@@ -2,6 +2,7 @@
 #include "support/test_support.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <iconv.h>
 #include <pty.h>
 #include <spawn.h>
@@ -205,4 +206,13 @@ std::string maskMemory(const std::string& console) {
     at = end;
   }
   return masked + console.substr(at);
+}
+
+std::string makeLogFile(const TempDir& dir, const std::vector<std::string>& options) {
+  const std::string path = dir / "MSG.LOG";
+  std::vector<std::string> args = {TLZ_MAKE_LOG, "--output", path};
+  args.insert(args.end(), options.begin(), options.end());
+  ProgramRun run = runProgram(TLZ_MAKE_LOG, args, dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  return path;
 }

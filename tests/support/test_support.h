@@ -71,5 +71,9 @@ std::string installTlz(const TempDir& dir, const std::string* profile);
 // Runs the installed tlz in dir/work with the arguments after the program name.
 ProgramRun runTlz(const TempDir& dir, const std::vector<std::string>& args, const ProgramOptions& options = {});
 
+// Writes dir/MSG.LOG with the project's log generator (tools/make_log) and the given options, and
+// returns its path.
+std::string makeLogFile(const TempDir& dir, const std::vector<std::string>& options);
+
 // The console output with the number of every "Available memory N bytes." line written as 0.
 std::string maskMemory(const std::string& console);

@@ -71,13 +71,9 @@ void expectSameScan(const ScanResult& one, const ScanResult& parts, const std::s
 const unsigned THREAD_COUNTS[] = {2, 3, 5, 16};
 
 std::string makeLog(const TempDir& dir, const std::vector<std::string>& options, int seed) {
-  const std::string path = dir / "MSG.LOG";
-  std::vector<std::string> args = {TLZ_MAKE_LOG, "--messages", "1200", "--boards", "9", "--ids", "40",
-                                   "--seed",     std::to_string(seed), "--output", path};
+  std::vector<std::string> args = {"--messages", "1200", "--boards", "9", "--ids", "40", "--seed", std::to_string(seed)};
   args.insert(args.end(), options.begin(), options.end());
-  ProgramRun run = runProgram(TLZ_MAKE_LOG, args, dir.path());
-  EXPECT_EQ(run.status, 0) << run.err;
-  return path;
+  return makeLogFile(dir, args);
 }
 
 Settings settingsFor(int seed) {
