@@ -148,13 +148,7 @@ TEST(DosTextReaderWindows, ShortLinesOnlyTakeTheFastPathEverywhere) {
   }
   TempDir dir;
   writeFile(dir / "f", bytes);
-  const std::vector<ReadPiece> model = modelPieces(bytes);
-  for (const ReaderSetup& setup : SETUPS) {
-    DosTextReader reader;
-    ASSERT_TRUE(open(reader, dir / "f", setup));
-    expectScanReadsAsModel(reader, model, setup.name);
-    dosClose(reader);
-  }
+  expectEverySetupReadsAsModel(dir / "f", modelPieces(bytes), "short lines");
 }
 
 TEST(DosTextReaderWindows, SeeksBackAcrossWindows) {
