@@ -101,7 +101,12 @@ StretchEnd addStretches(DosTextReader& log, std::vector<StretchWork>& works, Str
       // The lines before the frontier were the last record's; the thread passed over them too.
       if (frontier > work.stretch.start) work.tables->lineCount -= piecesBetween(log, work.stretch.start, frontier);
     } else {
-      work.tables = emptyTables(settings);
+      try {
+        work.tables = emptyTables(settings);
+      } catch (const std::bad_alloc&) {
+        last.outOfMemory = true;
+        break;
+      }
       ProgressDots noDots;
       work.end = scanStretch(log, {frontier, work.stretch.end}, settings, *work.tables, noDots);
     }
