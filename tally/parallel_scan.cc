@@ -89,12 +89,12 @@ std::uint64_t piecesBetween(DosTextReader& log, std::uint64_t from, std::uint64_
 
 // Adds the stretches after the first to tables in log order, each checked against where the one
 // before really ended (`frontier`) and read again from there when it went wrong; stops after a
-// stretch whose text ended.
+// stretch whose text ended, or that met a read error or ran out of memory anywhere.
 StretchEnd addStretches(DosTextReader& log, std::vector<StretchWork>& works, StretchEnd first, const Settings& settings,
                         TallyTables& tables, ProgressDots& dots) {
   StretchEnd last = first;
   for (StretchWork& work : works) {
-    if (last.textEnded || last.outOfMemory) break;
+    if (last.textEnded || last.readError || last.outOfMemory) break;
     const std::uint64_t frontier = last.stoppedAt;
     const bool right = work.read && work.end.firstRecordAt >= frontier && work.end.stoppedAt >= frontier;
     if (right) {
