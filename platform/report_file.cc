@@ -78,7 +78,14 @@ void reportPrintf(ReportFile& report, const char* format, ...) {
   reportWrite(report, std::string_view(large.data(), static_cast<std::size_t>(length)));
 }
 
+void reportAppendReport(ReportFile& report, const ReportFile& from) {
+  report.pending.append(from.pending);
+  report.error = report.error || from.error;
+  if (report.pending.size() >= FLUSH_AT) reportFlush(report);
+}
+
 bool reportFlush(ReportFile& report) {
+  if (report.inMemory) return !report.error;
   if (!report.pending.empty()) {
     if (report.fd < 0 || !writeAll(report.fd, report.pending.data(), report.pending.size())) {
       report.error = true;

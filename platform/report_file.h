@@ -10,6 +10,9 @@
 struct ReportFile {
   // Open file descriptor, or -1.
   int fd = -1;
+  // The text is only gathered, to be added to another report (reportAppendReport): nothing is
+  // written and a flush keeps what is pending.
+  bool inMemory = false;
   // Bytes formatted but not yet written, LFs already stored as CR LF.
   std::string pending;
   // A write (or the close) failed; nothing clears it.
@@ -24,6 +27,9 @@ void reportWrite(ReportFile& report, std::string_view text);
 
 // Appends a formatted text in the manner of printf, storing each LF as CR LF.
 void reportPrintf(ReportFile& report, const char* format, ...);
+
+// Appends what from has gathered (its LFs already stored as CR LF) and takes its error indicator.
+void reportAppendReport(ReportFile& report, const ReportFile& from);
 
 // Writes what is pending to the file. Returns false when the error indicator is set.
 bool reportFlush(ReportFile& report);

@@ -41,4 +41,26 @@ TEST(ReportFile, FullDiskSetsTheErrorIndicatorAtTheNextCheck) {
   EXPECT_FALSE(reportClose(report));
 }
 
+// A report gathered in memory keeps everything, past the size at which a file's is written, and
+// adds it to another report as it stands: its LFs were stored as CR LF once.
+TEST(ReportFile, InMemoryReportIsAddedAsItStands) {
+  ReportFile gathered;
+  gathered.inMemory = true;
+  const std::string line = "row\n";
+  for (int i = 0; i < 30000; ++i) reportWrite(gathered, line);
+  EXPECT_FALSE(reportFailed(gathered));
+  ASSERT_EQ(gathered.pending.size(), 30000u * 5);
+
+  TempDir dir;
+  ReportFile report;
+  ASSERT_TRUE(reportCreate(report, dir / "MSG.RNK"));
+  reportWrite(report, "head\n");
+  reportAppendReport(report, gathered);
+  reportWrite(report, "tail\n");
+  ASSERT_TRUE(reportClose(report));
+  std::string expected = "head\r\n";
+  for (int i = 0; i < 30000; ++i) expected += "row\r\n";
+  EXPECT_EQ(readFile(dir / "MSG.RNK"), expected + "tail\r\n");
+}
+
 }  // namespace
