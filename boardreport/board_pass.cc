@@ -1,9 +1,12 @@
 // The loop over the boards and the framing of the board-by-board section.
 #include "boardreport/board_pass.h"
 
+#include <vector>
+
 #include "boardreport/board_id_table.h"
 #include "boardreport/board_rescan.h"
 #include "boardreport/board_subject.h"
+#include "boardreport/tables_ahead.h"
 #include "platform/cp932.h"
 #include "report/articles.h"
 
@@ -76,19 +79,30 @@ StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& 
   if (frame.opensArticle) beginArticle(report, settings.output.upBoard, settings.boardSubject);
   if (frame.heading) reportWrite(report, boardHeading);
 
+  std::vector<int> boards;
+  for (int board = 0; board < MAX_BOARDS; ++board) {
+    if (settings.boardEnabled[board] != 0 && tables.boardPosts[board] != 0) boards.push_back(board);
+  }
+  TablesAhead ahead;
+  const bool writtenAhead =
+      tablesCanBeWrittenAhead(settings, tables, threads) && startTablesAhead(ahead, boards, settings, tables, threads);
   PrintedIds ids;
   BoardOrders orders;
-  sortKeptBoards(tables, settings, threads, orders);
+  if (!writtenAhead) sortKeptBoards(tables, settings, threads, orders);
   int boardsProcessed = 0;
   int legendsWritten = 0;
   // In board order: a board read from the log may raise maxIdNo and record names that later
   // boards' tables then see.
-  for (int board = 0; board < MAX_BOARDS; ++board) {
-    if (settings.boardEnabled[board] == 0 || tables.boardPosts[board] == 0) continue;
+  for (std::size_t i = 0; i < boards.size(); ++i) {
+    const int board = boards[i];
     if (frame.articlePerBoard) beginBoardArticle(report, settings, board + 1);
     ++boardsProcessed;
-    StageOutcome outcome = rescanBoard(board, log, report, settings, tables, ids, console, &orders);
-    if (!outcome.ok) return outcome;
+    if (writtenAhead) {
+      addTableAhead(ahead, i, report);
+    } else {
+      StageOutcome outcome = rescanBoard(board, log, report, settings, tables, ids, console, &orders);
+      if (!outcome.ok) return outcome;
+    }
     if (frame.articlePerBoard) {
       if (legendInArticle(settings, legendsWritten)) {
         reportWrite(report, boardIdLegend);
@@ -97,6 +111,7 @@ StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& 
       endSectionArticle(report);
     }
   }
+  if (writtenAhead) finishTablesAhead(ahead);
   if (frame.legendAtEnd && boardsProcessed > 0) reportWrite(report, boardIdLegend);
   if (frame.closesArticle) endSectionArticle(report);
   return {};

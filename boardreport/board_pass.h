@@ -14,7 +14,8 @@
 // board posted on its own board ([Output_Split] Board 2, upload), leaves [Output] UpBoard at the
 // last board's number. Fails (ok false) when the log cannot be read again; stops with status 42
 // when no memory is left to copy a handle or a board name. With threads above 1, the tables of
-// the boards that take their kept counts are sorted ahead by that many threads (the report is the
-// same).
+// the boards that take their kept counts are sorted ahead by that many threads, or, with
+// [Display] Silent on and every board taking its kept counts, written ahead (the report and the
+// console are the same).
 StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& settings, TallyTables& tables,
                               Console& console, unsigned threads = 1);

@@ -107,13 +107,15 @@ WholeRun runStages(const std::string& logPath, const Settings& profile, bool rea
   return {readFile(dir / "MSG.RNK"), maskMemory(console.out() + console.err()), settings->output.upBoard};
 }
 
-// Two ways of running the stages give the same section and console on every generated log.
-void expectSameRuns(bool readEveryBoard, unsigned threads) {
+// Two ways of running the stages give the same section and console on every generated log; with
+// silent, on [Display] Silent for both.
+void expectSameRuns(bool readEveryBoard, unsigned threads, bool silent = false) {
   for (const LogKind& kind : KINDS) {
     for (int seed = 1; seed <= SEEDS; ++seed) {
       TempDir dir;
       const std::string log = makeLog(dir, kind, seed);
-      const Settings settings = settingsFor(seed);
+      Settings settings = settingsFor(seed);
+      if (silent) settings.display.silent = 1;
       WholeRun kept = runStages(log, settings, false);
       WholeRun other = runStages(log, settings, readEveryBoard, threads);
       EXPECT_EQ(kept.report, other.report) << kind.name << ", seed " << seed;
@@ -128,6 +130,10 @@ TEST(BoardRecountEquivalence, ReportAndConsoleAreThoseOfReadingEveryBoard) { exp
 // Boards sorted ahead by threads give the tables that sorting each board in turn gives, also where
 // boards read from the log come between them.
 TEST(BoardRecountEquivalence, BoardsSortedAheadAreThoseSortedInTurn) { expectSameRuns(false, 3); }
+
+// With [Display] Silent on, the tables written ahead into memory by threads (on the logs where
+// every board takes its kept counts) are those written in turn, in every framing.
+TEST(BoardRecountEquivalence, TablesWrittenAheadAreThoseWrittenInTurn) { expectSameRuns(false, 4, true); }
 
 TEST(BoardRecountEquivalence, OnlyMarkedBoardsRecountDifferently) {
   for (const LogKind& kind : KINDS) {

@@ -1,0 +1,107 @@
+// Kept boards' tables written by threads into memory slots, handed to the stage in board order.
+#include "boardreport/tables_ahead.h"
+
+#include <algorithm>
+#include <new>
+#include <system_error>
+
+#include "boardreport/board_rescan.h"
+
+namespace {
+
+// Tables written ahead of the one being added, per writer.
+constexpr std::size_t SLOTS_PER_WRITER = 2;
+// The most writers: each holds a copy of the tables (about 1 MB), and three already write the
+// tables faster than the stage adds them and its framing.
+constexpr unsigned WRITERS_AT_MOST = 3;
+
+// Writes the tables of the boards in turn, each once its slot is free, until none is left or the
+// stage stops taking them. A recount of a kept board reads no log and prints nothing: log and
+// console are never used.
+void writeTables(TablesAhead& ahead, const Settings& settings, TallyTables& own) {
+  PrintedIds ids;
+  DosTextReader noLog;
+  Console noConsole{nullptr, nullptr};
+  const std::size_t count = ahead.boards.size();
+  for (;;) {
+    std::size_t i;
+    {
+      std::unique_lock lock(ahead.mutex);
+      ahead.changed.wait(lock, [&] {
+        return ahead.nextToWrite >= count || ahead.nextToWrite < ahead.added + ahead.slots.size();
+      });
+      if (ahead.nextToWrite >= count) return;
+      i = ahead.nextToWrite++;
+    }
+    ReportFile& slot = ahead.slots[i % ahead.slots.size()];
+    rescanBoard(ahead.boards[i], noLog, slot, settings, own, ids, noConsole);
+    {
+      std::lock_guard lock(ahead.mutex);
+      ahead.written[i] = 1;
+    }
+    ahead.changed.notify_all();
+  }
+}
+
+}  // namespace
+
+bool tablesCanBeWrittenAhead(const Settings& settings, const TallyTables& tables, unsigned threads) {
+  if (threads < 2 || settings.display.silent == 0) return false;
+  for (std::size_t board = 0; board < MAX_BOARDS; ++board) {
+    if (settings.boardEnabled[board] != 0 && tables.boardPosts[board] > 0 &&
+        tables.boardRecounts.needsRescan[board] != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool startTablesAhead(TablesAhead& ahead, std::vector<int> boards, const Settings& settings, const TallyTables& tables,
+                      unsigned threads) {
+  ahead.boards = std::move(boards);
+  ahead.written.assign(ahead.boards.size(), 0);
+  try {
+    for (unsigned writer = 0; writer < std::min(threads, WRITERS_AT_MOST); ++writer) {
+      ahead.copies.push_back(std::make_unique<TallyTables>(tables));
+    }
+  } catch (const std::bad_alloc&) {
+    // Fewer writers, each with its copy.
+  }
+  ahead.slots.resize(SLOTS_PER_WRITER * std::max<std::size_t>(ahead.copies.size(), 1));
+  for (ReportFile& slot : ahead.slots) slot.inMemory = true;
+  for (std::unique_ptr<TallyTables>& copy : ahead.copies) {
+    try {
+      ahead.writers.emplace_back(writeTables, std::ref(ahead), std::cref(settings), std::ref(*copy));
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  return !ahead.writers.empty();
+}
+
+void addTableAhead(TablesAhead& ahead, std::size_t i, ReportFile& report) {
+  ReportFile& slot = ahead.slots[i % ahead.slots.size()];
+  {
+    std::unique_lock lock(ahead.mutex);
+    ahead.changed.wait(lock, [&] { return ahead.written[i] != 0; });
+  }
+  reportAppendReport(report, slot);
+  slot.pending.clear();
+  slot.error = false;
+  {
+    std::lock_guard lock(ahead.mutex);
+    ahead.added = i + 1;
+  }
+  ahead.changed.notify_all();
+}
+
+void finishTablesAhead(TablesAhead& ahead) {
+  {
+    std::lock_guard lock(ahead.mutex);
+    // Boards not yet begun are left unwritten.
+    ahead.nextToWrite = ahead.boards.size();
+  }
+  ahead.changed.notify_all();
+  for (std::thread& writer : ahead.writers) writer.join();
+  ahead.writers.clear();
+}
