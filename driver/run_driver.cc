@@ -35,7 +35,7 @@ const FixedText* const fatalMessages[] = {
 };
 
 // The size of the ID-by-hour table, as the shortfall message counts it.
-constexpr unsigned long ID_HOUR_TABLE_BYTES = 96000;
+constexpr std::uint64_t ID_HOUR_TABLE_BYTES = 96000;
 
 // Both files of a run, open from steps 7 and 8 until the run ends.
 struct OpenFiles {
@@ -83,7 +83,8 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     return stopRun(console, nullptr, *stop);
   }
   const std::int16_t rememberedUpBoard = settings->output.upBoard;
-  consolePrintf(console, ConsoleStream::Out, "Available memory %lu bytes.\n\n"_con, freeMemoryBytes());
+  consolePrintf(console, ConsoleStream::Out, "Available memory %llu bytes.\n\n"_con,
+                static_cast<unsigned long long>(freeMemoryBytes()));
 
   CommandLine line;
   if (parseCommandLine(argc, argv, line, *settings, console) != 0) {
@@ -96,9 +97,10 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     try {
       tables->idHourPosts.assign(MAX_IDS, {});
     } catch (const std::bad_alloc&) {
-      unsigned long available = freeMemoryBytes();
-      unsigned long shortfall = available < ID_HOUR_TABLE_BYTES ? ID_HOUR_TABLE_BYTES - available : ID_HOUR_TABLE_BYTES;
-      consolePrintf(console, ConsoleStream::Err, "メモリが足りません.\nあと %lu bytes 必要です。\n"_con, shortfall);
+      const std::uint64_t available = freeMemoryBytes();
+      const std::uint64_t shortfall = available < ID_HOUR_TABLE_BYTES ? ID_HOUR_TABLE_BYTES - available : ID_HOUR_TABLE_BYTES;
+      consolePrintf(console, ConsoleStream::Err, "メモリが足りません.\nあと %llu bytes 必要です。\n"_con,
+                    static_cast<unsigned long long>(shortfall));
       return 100;
     }
   }
@@ -106,7 +108,7 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   OpenFiles files;
   if (!dosOpen(files.log, line.logName)) {
     consoleText(console, ConsoleStream::Err, *fatalMessages[1]);
-    consoleBytes(console, ConsoleStream::Err, line.logName);
+    consoleName(console, ConsoleStream::Err, line.logName);
     consoleBytes(console, ConsoleStream::Err, "]\n");
     return 2;
   }

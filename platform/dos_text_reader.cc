@@ -2,16 +2,11 @@
 // positions.
 #include "platform/dos_text_reader.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 
+#include "platform/file_io.h"
 #include "platform/mapped_window_guard.h"
 
 #if defined(__SSE2__)
@@ -34,11 +29,6 @@ constexpr std::size_t CTRL_Z_STEP = 32 * 1024;
 // before them instead of following it.
 constexpr std::size_t PREFETCH_AHEAD = 2 * CTRL_Z_STEP;
 
-std::size_t pageSize() {
-  static const std::size_t size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  return size;
-}
-
 std::size_t distance(const char* from, const char* to) { return static_cast<std::size_t>(to - from); }
 
 // The index tells where bytes stand in data: when they move, it no longer holds.
@@ -47,27 +37,29 @@ void invalidateIndex(DosTextReader& reader) { reader.index.base = reader.index.e
 void unmapWindow(DosTextReader& reader) {
   if (reader.window != nullptr) {
     if (unguardWindow(reader.window)) reader.readError = true;
-    ::munmap(reader.window, reader.windowLength);
+    fileUnmap(reader.window, reader.windowLength);
   }
   reader.window = nullptr;
   reader.windowLength = 0;
 }
 
-// Maps the window of the file that holds the next unread byte, from the start of its page. The
-// unread bytes are in it, and at least a window's length less a page after them: more than any
-// caller of refill leaves unread, so it always brings new bytes. The window before is unmapped
-// first, so that no more than one is ever in memory. False when mapping fails: the bytes are then
-// read from the next unread one on, and no more windows are mapped.
+// Maps the window of the file that holds the next unread byte, from the start of its page (of its
+// 64 KiB on Windows, where a view can start only there). The unread bytes are in it, and at least
+// half a window after them: more than any caller of refill leaves unread, so it always brings new
+// bytes. A window is a window's length long unless the next unread byte lies more than half a
+// window into it, which only a granularity as large as a small window brings about. The window
+// before is unmapped first, so that no more than one is ever in memory. False when mapping fails:
+// the bytes are then read from the next unread one on, and no more windows are mapped.
 bool mapNextWindow(DosTextReader& reader) {
   const std::uint64_t position = reader.dataOffset + reader.cursor;
   const std::uint64_t searchedEnd = reader.dataOffset + reader.limit;
-  const std::uint64_t start = position - position % pageSize();
-  const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(reader.mapWindow, reader.mappableSize - start));
+  const std::uint64_t start = position - position % mapGranularity();
+  const std::uint64_t wanted = std::max<std::uint64_t>(reader.mapWindow, position - start + reader.mapWindow / 2);
+  const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, reader.mappableSize - start));
   unmapWindow(reader);
   invalidateIndex(reader);
-  // MAP_POPULATE sets up the whole window in one call instead of one page fault after another.
-  void* window = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, reader.fd, static_cast<off_t>(start));
-  if (window == MAP_FAILED) {
+  const void* window = fileMap(reader.fd, start, length);
+  if (window == nullptr) {
     reader.mappableSize = 0;
     reader.data = nullptr;
     reader.dataOffset = position;
@@ -76,7 +68,7 @@ bool mapNextWindow(DosTextReader& reader) {
   }
   // Without a free guard a file cut short under the window would end the process: read it instead.
   if (!guardWindow(window, length)) {
-    ::munmap(window, length);
+    fileUnmap(window, length);
     reader.mappableSize = 0;
     reader.data = nullptr;
     reader.dataOffset = position;
@@ -113,7 +105,7 @@ bool readMore(DosTextReader& reader) {
   invalidateIndex(reader);
   const std::uint64_t end = reader.dataOffset + unread;
   if (!reader.positional && reader.readOffset != end) {
-    if (::lseek(reader.fd, static_cast<off_t>(end), SEEK_SET) < 0) {
+    if (!fileSeek(reader.fd, end)) {
       reader.readError = true;
       return false;
     }
@@ -121,10 +113,7 @@ bool readMore(DosTextReader& reader) {
   }
   char* const into = reader.buffer.data() + unread;
   const std::size_t room = reader.buffer.size() - unread;
-  ssize_t got;
-  do {
-    got = reader.positional ? ::pread(reader.fd, into, room, static_cast<off_t>(end)) : ::read(reader.fd, into, room);
-  } while (got < 0 && errno == EINTR);
+  const long long got = reader.positional ? fileReadAt(reader.fd, into, room, end) : fileRead(reader.fd, into, room);
   if (got <= 0) {
     reader.readError = got < 0;
     return false;
@@ -136,9 +125,10 @@ bool readMore(DosTextReader& reader) {
 
 // Whether a mapped file has grown beyond the size it had: then it is mapped on to its new end.
 bool fileGrew(DosTextReader& reader) {
-  struct stat info;
-  if (::fstat(reader.fd, &info) != 0 || static_cast<std::uint64_t>(info.st_size) <= reader.mappableSize) return false;
-  reader.mappableSize = static_cast<std::uint64_t>(info.st_size);
+  FileKind kind;
+  std::uint64_t size;
+  if (!fileStatus(reader.fd, kind, size) || size <= reader.mappableSize) return false;
+  reader.mappableSize = size;
   return true;
 }
 
@@ -542,23 +532,24 @@ void resetReader(DosTextReader& reader) {
 }  // namespace
 
 bool dosOpen(DosTextReader& reader, const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = fileOpenForReading(path);
   if (fd < 0) return false;
-  struct stat info;
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    ::close(fd);
+  FileKind kind;
+  std::uint64_t size;
+  if (!fileStatus(fd, kind, size) || kind == FileKind::Directory) {
+    fileClose(fd);
     return false;
   }
   reader.fd = fd;
-  reader.positional = S_ISREG(info.st_mode);
-  reader.mappableSize = reader.positional && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  reader.positional = kind == FileKind::Regular;
+  reader.mappableSize = reader.positional ? size : 0;
   resetReader(reader);
   return true;
 }
 
 bool dosOpenSharing(DosTextReader& reader, const DosTextReader& from) {
   if (!from.positional) return false;
-  int fd = ::fcntl(from.fd, F_DUPFD_CLOEXEC, 0);
+  int fd = fileDuplicate(from.fd);
   if (fd < 0) return false;
   reader.fd = fd;
   reader.positional = true;
@@ -570,7 +561,7 @@ bool dosOpenSharing(DosTextReader& reader, const DosTextReader& from) {
 
 void dosClose(DosTextReader& reader) {
   unmapWindow(reader);
-  if (reader.fd >= 0) ::close(reader.fd);
+  if (reader.fd >= 0) fileClose(reader.fd);
   reader.fd = -1;
   reader.data = nullptr;
   reader.cursor = reader.limit = reader.available = 0;
@@ -665,7 +656,7 @@ bool dosSeek(DosTextReader& reader, std::uint64_t offset) {
   }
   // A file that is only read must be able to go there now; a mapped one maps it when it is read.
   if (reader.mappableSize == 0) {
-    if (::lseek(reader.fd, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+    if (!fileSeek(reader.fd, offset)) return false;
     reader.readOffset = offset;
   }
   reader.dataOffset = offset;
