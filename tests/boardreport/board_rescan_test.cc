@@ -2,7 +2,6 @@
 // and how far the log is read.
 #include "boardreport/board_rescan.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -218,7 +217,7 @@ TEST(RescanBoard, ReadErrorFailsThePass) {
   DirectRescan rescan(boardMessages(3, 2));
   // A directory opens but cannot be read.
   DosTextReader reader;
-  reader.fd = ::open(rescan.dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  reader.fd = openFolderAsFile(rescan.dir.path());
   ASSERT_GE(reader.fd, 0);
   reader.buffer.assign(4096, '\0');
   StageOutcome outcome =

@@ -84,12 +84,18 @@ TEST(CommandLine, RefusesAReportThatIsTheLog) {
   TempDir dir;
   writeFile(dir / "MSG.LOG", "log");
   std::filesystem::create_hard_link(dir / "MSG.LOG", dir / "HARD.TXT");
-  std::filesystem::create_symlink(dir / "MSG.LOG", dir / "LINK.TXT");
   writeFile(dir / "OTHER.TXT", "other");
   const std::string refusal = "出力ファイル名がログファイル名と同じです。"_sj;
   EXPECT_EQ(parse({"X.RNK"}).err, refusal);
   EXPECT_EQ(parse({"MSG.LOG", "MSG.LOG"}).err, refusal);
-  for (const char* other : {"HARD.TXT", "LINK.TXT", "./MSG.LOG", "sub/../MSG.LOG"}) {
+#ifdef _WIN32
+  // Names that differ in case or in their separators reach the same file on Windows.
+  const char* const others[] = {"HARD.TXT", "./MSG.LOG", "sub/../MSG.LOG", "msg.log", "sub\\..\\MSG.LOG"};
+#else
+  std::filesystem::create_symlink(dir / "MSG.LOG", dir / "LINK.TXT");
+  const char* const others[] = {"HARD.TXT", "LINK.TXT", "./MSG.LOG", "sub/../MSG.LOG"};
+#endif
+  for (const char* other : others) {
     std::filesystem::create_directories(dir / "sub");
     Parsed parsed = parse({dir / "MSG.LOG", dir / other});
     EXPECT_EQ(parsed.result, 1) << other;

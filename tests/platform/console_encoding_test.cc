@@ -64,6 +64,7 @@ TEST(ConsoleEncoding, EachStreamOnATerminalOrAPipe) {
       {"forced utf-8 on a pipe", {{{"LC_ALL", "C"}, {"TLZ_CONSOLE_ENCODING", "utf-8"}}, false, false}, true, true},
   };
   for (const Case& c : cases) {
+    if (!PSEUDO_TERMINALS && (c.options.stdoutTerminal || c.options.stderrTerminal)) continue;
     ProgramRun run = runTlz(dir, {}, c.options);
     EXPECT_EQ(run.status, 1) << c.name;
     std::string out = (c.outUtf8 ? bannerUtf8 : toCp932(bannerUtf8)) + memory;
@@ -81,6 +82,20 @@ TEST(ConsoleEncoding, EachStreamOnATerminalOrAPipe) {
   }
 }
 
+#ifdef _WIN32
+// A name is UTF-8 inside the program on Windows, and printed in the encoding of the stream.
+TEST(ConsoleEncoding, FileNamesTakeTheEncodingOfTheStream) {
+  TempDir dir;
+  installTlz(dir, nullptr);
+  const std::string name = "ログ.LOG";
+  const std::string err = "設定ファイルがありません。\nログファイルが開けません [" + name + "]\n";
+  for (const char* encoding : {"utf-8", "cp932"}) {
+    ProgramRun run = runTlz(dir, {name}, ProgramOptions{{{"TLZ_CONSOLE_ENCODING", encoding}}, false, false});
+    EXPECT_EQ(run.status, 2) << encoding;
+    EXPECT_EQ(run.err, std::string(encoding) == "utf-8" ? err : toCp932(err)) << encoding;
+  }
+}
+#else
 TEST(ConsoleEncoding, FileNamesKeepTheirBytes) {
   TempDir dir;
   installTlz(dir, nullptr);
@@ -90,5 +105,6 @@ TEST(ConsoleEncoding, FileNamesKeepTheirBytes) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "設定ファイルがありません。\nログファイルが開けません [" + name + "]\n");
 }
+#endif
 
 }  // namespace

@@ -1,14 +1,43 @@
-// A file cut short while it is mapped: the reader ends with a read error instead of a SIGBUS.
-#include <unistd.h>
-
+// A file cut short while it is mapped: the reader ends with a read error instead of a SIGBUS. On
+// Windows the file cannot be cut short while a window of it is mapped.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/dos_text_reader.h"
 #include "support/test_support.h"
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace {
+
+#ifdef _WIN32
+
+TEST(MappedWindowGuard, FileCannotBeCutShortUnderTheWindow) {
+  TempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  writeFile(dir / "log", bytes);
+  DosTextReader reader;
+  reader.mapWindow = 1024 * 1024;
+  ASSERT_TRUE(dosOpen(reader, dir / "log"));
+  Piece piece;
+  ASSERT_TRUE(dosReadPiece(reader, piece));
+  ASSERT_NE(reader.window, nullptr);
+  std::error_code error;
+  std::filesystem::resize_file(dir / "log", 4096, error);
+  EXPECT_TRUE(error);
+  std::uint64_t pieces = 1;
+  while (dosReadPiece(reader, piece)) ++pieces;
+  EXPECT_FALSE(reader.readError);
+  EXPECT_EQ(pieces, 200000u);
+  dosClose(reader);
+}
+
+#else
 
 // What a reader with windows of 1 MiB reads of bytes when the file is cut to cutTo bytes after
 // its first piece: the pieces it read, and whether it ended with a read error.
@@ -46,5 +75,7 @@ TEST(MappedWindowGuard, FileCutShortAtAWindowEdgeToo) {
   for (std::size_t i = 99; i < bytes.size(); i += 100) bytes[i] = '\n';
   EXPECT_TRUE(readCutShort(bytes, 1024 * 1024).readError);
 }
+
+#endif
 
 }  // namespace
