@@ -52,6 +52,12 @@ TEST(CommandLine, NamesAndSwitches) {
       // An absolute path is a name, not a switch group: its 'n' must not touch Pass42.
       {{"/var/bbs/MSG.LOG"}, "/var/bbs/MSG.LOG", "/var/bbs/MSG.RNK", 1},
       {{"MSG.LOG", "/dev/null"}, "MSG.LOG", "/dev/null", 1},
+#ifdef _WIN32
+      {{"C:\\BBS.V2\\MSG"}, "C:\\BBS.V2\\MSG", "C:\\BBS.V2\\MSG.RNK", 1},
+      {{"\\\\host\\bbs\\MSG.LOG", "-N"}, "\\\\host\\bbs\\MSG.LOG", "\\\\host\\bbs\\MSG.RNK", 0},
+      {{"C:MSG.LOG"}, "C:MSG.LOG", "C:MSG.RNK", 1},
+      {{"C:\\ソフト\\ログ"}, "C:\\ソフト\\ログ", "C:\\ソフト\\ログ.RNK", 1},
+#endif
   };
   for (const Case& c : cases) {
     Parsed parsed = parse(c.args);

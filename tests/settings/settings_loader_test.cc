@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "platform/cp932.h"
+#include "platform/path_encoding.h"
 #include "support/test_support.h"
 
 // A failed comparison shows the settings by their profile names rather than as bytes.
@@ -265,6 +266,11 @@ TEST(SettingsLoader, ProfileFoundBesideTheExecutable) {
   // On Windows the file system itself matches names ignoring case, so no two names in a folder
   // differ in case only, and the exact name reaches a profile in any case: the name found is the
   // exact one.
+#ifdef _WIN32
+  const char* const PROFILE_IN_SOFT = "ソフト/tlz.DEF";
+#else
+  const char* const PROFILE_IN_SOFT = "ソフト/TLZ.DEF";
+#endif
   const Case cases[] = {
 #ifdef _WIN32
       {"another case", {"TLZ.DEF"}, {}, "tlz", "tlz.DEF"},
@@ -278,11 +284,12 @@ TEST(SettingsLoader, ProfileFoundBesideTheExecutable) {
       {"named after the executable", {"tlz.DEF", "rank.DEF"}, {}, "rank", "rank.DEF"},
       {"other names do not match", {"tlz.DEF.bak", "tlzz.DEF", "tlz.DE"}, {}, "tlz", nullptr},
       {"a directory is no profile", {}, {"tlz.DEF"}, "tlz", nullptr},
+      {"in a folder whose name is not ASCII", {"ソフト/TLZ.DEF"}, {"ソフト"}, "ソフト/tlz", PROFILE_IN_SOFT},
   };
   for (const Case& c : cases) {
     TempDir dir;
+    for (const std::string& folder : c.folders) std::filesystem::create_directory(pathOfName(dir / folder));
     for (const std::string& file : c.files) writeFile(dir / file, "[Env]\nID_NAM=" + file + "\n");
-    for (const std::string& folder : c.folders) std::filesystem::create_directory(dir / folder);
     Load load = loadFor(dir, c.program);
     if (c.found == nullptr) {
       EXPECT_EQ(load.err, noProfile) << c.what;

@@ -9,19 +9,21 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/path_encoding.h"
+
 TempDir::~TempDir() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  std::ofstream file(pathOfName(path), std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!file) throw std::runtime_error("cannot write " + path);
 }
 
 std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(pathOfName(path), std::ios::binary);
   std::ostringstream contents;
   contents << file.rdbuf();
   return contents.str();
@@ -29,7 +31,7 @@ std::string readFile(const std::string& path) {
 
 bool fileExists(const std::string& path) {
   std::error_code ignored;
-  return std::filesystem::exists(path, ignored);
+  return std::filesystem::exists(pathOfName(path), ignored);
 }
 
 // Files in a folder of the console's own: std::tmpfile fails when many tests run at once, and on

@@ -32,6 +32,7 @@ inline constexpr const char* PROGRAM_SUFFIX = "";
 inline constexpr bool PSEUDO_TERMINALS = true;
 #endif
 
+// Files by their names as the program takes them (UTF-8 on Windows: platform/path_encoding.h).
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
