@@ -2,12 +2,15 @@
 // and the closing article, with the fatal message and exit status of every failure.
 #include "driver/run_driver.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
 #include "boardreport/board_pass.h"
 #include "driver/command_line.h"
+#include "driver/long_options.h"
 #include "driver/scan_threads.h"
 #include "platform/dos_text_reader.h"
 #include "platform/report_file.h"
@@ -16,6 +19,8 @@
 #include "rank/rank_sorts.h"
 #include "report/articles.h"
 #include "report/main_report.h"
+#include "settings/profile_file.h"
+#include "settings/profile_location.h"
 #include "settings/settings.h"
 #include "settings/settings_loader.h"
 #include "tally/log_scanner.h"
@@ -75,18 +80,46 @@ void writeClosingArticle(ReportFile& report, const Settings& settings) {
 }  // namespace
 
 int runDriver(int argc, const char* const* argv, Console& console) {
+  const OptionsRead options = readLongOptions(argc, argv);
+  switch (options.verdict) {
+    case OptionsVerdict::Help:
+      consoleBytes(console, ConsoleStream::Out, helpText());
+      return 0;
+    case OptionsVerdict::Version:
+      consoleBytes(console, ConsoleStream::Out, versionLine());
+      return 0;
+    case OptionsVerdict::Refused:
+      consoleBytes(console, ConsoleStream::Err, options.refusal);
+      return 1;
+    case OptionsVerdict::Run:
+      break;
+  }
+  if (options.profile) {
+    ProfileFile given;
+    if (profileOpen(given, *options.profile) != 0) {
+      const std::string reason = std::strerror(errno);
+      consoleBytes(console, ConsoleStream::Err, "tlz: cannot read the profile " + *options.profile + ": " + reason + "\n");
+      return 1;
+    }
+    profileClose(given);
+  }
+  const std::string profilePath =
+      options.profile ? *options.profile
+                      : locateProfile(executablePath(argc > 0 ? argv[0] : nullptr), std::getenv("XDG_CONFIG_HOME"),
+                                      std::getenv("HOME"));
+
   auto settings = std::make_unique<Settings>();
   auto tables = std::make_unique<TallyTables>();
 
-  consoleText(console, ConsoleStream::Out, "ZERVA Ranking集計 program version 0.05a\n\n"_con);
-  if (auto stop = loadSettings(*settings, executablePath(argc > 0 ? argv[0] : nullptr), console)) {
+  consoleText(console, ConsoleStream::Out, "ZERVA Ranking集計 program version " TLZ_VERSION_TEXT "\n\n"_con);
+  if (auto stop = loadSettings(*settings, profilePath, console)) {
     return stopRun(console, nullptr, *stop);
   }
   const std::int16_t rememberedUpBoard = settings->output.upBoard;
   consolePrintf(console, ConsoleStream::Out, "Available memory %lu bytes.\n\n"_con, freeMemoryBytes());
 
   CommandLine line;
-  if (parseCommandLine(argc, argv, line, *settings, console) != 0) {
+  if (parseCommandLine(options.arguments, line, *settings, console) != 0) {
     consoleText(console, ConsoleStream::Err, *fatalMessages[0]);
     return 1;
   }

@@ -20,6 +20,8 @@ fi
 # The console's fixed texts in UTF-8, so that the expected messages stand here as text.
 export TLZ_CONSOLE_ENCODING=utf-8
 root=$(mktemp -d)
+# A profile in the user's configuration folder of the machine must not reach the runs.
+export XDG_CONFIG_HOME=$root/config
 trap 'chmod -R u+rwx "$root" 2>/dev/null; rm -rf "$root"' EXIT
 mkdir -p "$root/bin" "$root/work"
 cp "$tlz" "$root/bin/tlz"
