@@ -7,12 +7,14 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "boardreport/board_pass.h"
 #include "driver/command_line.h"
 #include "driver/long_options.h"
 #include "driver/scan_threads.h"
 #include "platform/dos_text_reader.h"
+#include "platform/pending_file.h"
 #include "platform/report_file.h"
 #include "platform/stop.h"
 #include "platform/system_info.h"
@@ -48,11 +50,12 @@ struct OpenFiles {
   ReportFile report;
 };
 
-// Writes a fatal message, closes both files and gives the exit status.
+// Writes a fatal message, closes both files, leaves the report's target as it was and gives the
+// exit status.
 int fatalExit(Console& console, OpenFiles& files, int index, int status) {
   consoleText(console, ConsoleStream::Err, *fatalMessages[index]);
   dosClose(files.log);
-  reportClose(files.report);
+  reportDiscard(files.report);
   return status;
 }
 
@@ -60,9 +63,25 @@ int stopRun(Console& console, OpenFiles* files, const Stop& stop) {
   writeStopMessage(console, stop);
   if (files != nullptr) {
     dosClose(files->log);
-    reportClose(files->report);
+    reportDiscard(files->report);
   }
   return stop.status;
+}
+
+// The line after an open failure that tells why: the name as given and the C library's text.
+void writeReason(Console& console, const std::string& name, int error) {
+  consoleBytes(console, ConsoleStream::Err, "tlz: " + name + ": " + std::strerror(error) + "\n");
+}
+
+// A byte count with a comma between groups of three digits (15,530).
+std::string groupedDigits(std::uint64_t count) {
+  const std::string digits = std::to_string(count);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
 }
 
 // The closing text of an upload file, which ends the article open at this point.
@@ -138,13 +157,19 @@ int runDriver(int argc, const char* const* argv, Console& console) {
 
   OpenFiles files;
   if (!dosOpen(files.log, line.logName)) {
+    const int error = errno;
     consoleText(console, ConsoleStream::Err, *fatalMessages[1]);
     consoleBytes(console, ConsoleStream::Err, line.logName);
     consoleBytes(console, ConsoleStream::Err, "]\n");
+    writeReason(console, line.logName, error);
     return 2;
   }
-  if (!reportCreate(files.report, line.reportName)) {
+  // The report is written beside its target and replaces it only at the end of a successful run,
+  // so that a failed run, or a log and report named the wrong way round, loses nothing.
+  if (!reportCreateReplacing(files.report, line.reportName)) {
+    const int error = errno;
     consoleText(console, ConsoleStream::Err, *fatalMessages[2]);
+    writeReason(console, line.reportName, error);
     dosClose(files.log);
     return 3;
   }
@@ -176,9 +201,15 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   // A run that ends with status 0 has its whole report on disk: a full disk often shows only here.
   if (reportFailed(files.report)) return fatalExit(console, files, 4, 5);
   dosClose(files.log);
-  if (!reportClose(files.report)) {
+  PendingFile* const placed[] = {&files.report.placement};
+  if (!reportClose(files.report) || !pendingPlace(placed)) {
+    pendingDiscard(files.report.placement);
     consoleText(console, ConsoleStream::Err, *fatalMessages[4]);
     return 5;
+  }
+  if (console.outIsTerminal) {
+    consolePrintf(console, ConsoleStream::Out, "出力ファイル: %s (%s bytes)\n"_con, line.reportName.c_str(),
+                  groupedDigits(files.report.written).c_str());
   }
   return 0;
 }

@@ -61,6 +61,14 @@ expect_error() {
   [ "$last_error" = "$1" ] || fail "$current: last line on stderr is '$last_error', expected '$1'"
 }
 
+# An open failure: its message, then the line that tells why.
+expect_reason() {
+  local message=$1 reason=$2 before
+  before=$(tail -n 2 "$root/err.txt" | head -n 1)
+  [ "$before" = "$message" ] || fail "$current: the line before the reason is '$before', expected '$message'"
+  expect_error "$reason"
+}
+
 expect_log_kept() {
   cmp -s "$work/MSG.LOG" "$root/MSG.LOG.orig" || fail "$current: the log was changed"
 }
@@ -92,7 +100,7 @@ expect_error "ボード別集計or出力に失敗しました"
 
 run "report in a missing folder" - MSG.LOG no/such/folder/OUT.RNK
 expect_status 3
-expect_error "出力ファイルが開けません。"
+expect_reason "出力ファイルが開けません。" "tlz: no/such/folder/OUT.RNK: No such file or directory"
 expect_log_kept
 
 if [ "$is_root" -eq 0 ]; then
@@ -100,7 +108,7 @@ if [ "$is_root" -eq 0 ]; then
   chmod 555 "$work/locked"
   run "report in a folder that cannot be written" - MSG.LOG locked/OUT.RNK
   expect_status 3
-  expect_error "出力ファイルが開けません。"
+  expect_reason "出力ファイルが開けません。" "tlz: locked/OUT.RNK: Permission denied"
   expect_log_kept
   chmod 755 "$work/locked"
 fi
@@ -108,19 +116,19 @@ fi
 mkdir -p "$work/FOLDER.LOG"
 run "log is a folder" - FOLDER.LOG
 expect_status 2
-expect_error "ログファイルが開けません [FOLDER.LOG]"
+expect_reason "ログファイルが開けません [FOLDER.LOG]" "tlz: FOLDER.LOG: Is a directory"
 [ -e "$work/FOLDER.RNK" ] && fail "$current: a report was created"
 
 run "log does not exist" - NONE.LOG
 expect_status 2
-expect_error "ログファイルが開けません [NONE.LOG]"
+expect_reason "ログファイルが開けません [NONE.LOG]" "tlz: NONE.LOG: No such file or directory"
 
 if [ "$is_root" -eq 0 ]; then
   cp "$work/MSG.LOG" "$work/SECRET.LOG"
   chmod 000 "$work/SECRET.LOG"
   run "log cannot be read" - SECRET.LOG
   expect_status 2
-  expect_error "ログファイルが開けません [SECRET.LOG]"
+  expect_reason "ログファイルが開けません [SECRET.LOG]" "tlz: SECRET.LOG: Permission denied"
 fi
 
 : >"$work/EMPTY.LOG"

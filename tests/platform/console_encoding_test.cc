@@ -88,7 +88,8 @@ TEST(ConsoleEncoding, FileNamesKeepTheirBytes) {
   ProgramOptions options{{{"TLZ_CONSOLE_ENCODING", "utf-8"}}, false, false};
   ProgramRun run = runTlz(dir, {name}, options);
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "設定ファイルがありません。\nログファイルが開けません [" + name + "]\n");
+  EXPECT_EQ(run.err, "設定ファイルがありません。\nログファイルが開けません [" + name + "]\ntlz: " + name +
+                         ": No such file or directory\n");
 }
 
 }  // namespace
