@@ -13,6 +13,7 @@
 #include "driver/command_line.h"
 #include "driver/long_options.h"
 #include "driver/scan_threads.h"
+#include "platform/console_encoding.h"
 #include "platform/dos_text_reader.h"
 #include "platform/pending_file.h"
 #include "platform/report_file.h"
@@ -126,6 +127,12 @@ int runDriver(int argc, const char* const* argv, Console& console) {
       options.profile ? *options.profile
                       : locateProfile(executablePath(argc > 0 ? argv[0] : nullptr), std::getenv("XDG_CONFIG_HOME"),
                                       std::getenv("HOME"));
+
+  const char* encoding = std::getenv("TLZ_CONSOLE_ENCODING");
+  if (!consoleEncodingKnown(encoding)) {
+    consoleBytes(console, ConsoleStream::Err,
+                 std::string("tlz: TLZ_CONSOLE_ENCODING '") + encoding + "' is not cp932, utf-8 or auto; auto is used\n");
+  }
 
   auto settings = std::make_unique<Settings>();
   auto tables = std::make_unique<TallyTables>();
