@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "boardreport/board_pass.h"
@@ -97,10 +98,9 @@ void writeClosingArticle(ReportFile& report, const Settings& settings) {
   reportWrite(report, "\n\n//\nS\n");
 }
 
-}  // namespace
-
-int runDriver(int argc, const char* const* argv, Console& console) {
-  const OptionsRead options = readLongOptions(argc, argv);
+// The long options that end the process before the banner: the help, the version, a refused
+// option or a given profile that cannot be read. Gives the exit status, or nothing for a run.
+std::optional<int> endBeforeTheRun(const OptionsRead& options, Console& console) {
   switch (options.verdict) {
     case OptionsVerdict::Help:
       consoleBytes(console, ConsoleStream::Out, helpText());
@@ -114,25 +114,35 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     case OptionsVerdict::Run:
       break;
   }
-  if (options.profile) {
-    ProfileFile given;
-    if (profileOpen(given, *options.profile) != 0) {
-      const std::string reason = std::strerror(errno);
-      consoleBytes(console, ConsoleStream::Err, "tlz: cannot read the profile " + *options.profile + ": " + reason + "\n");
-      return 1;
-    }
-    profileClose(given);
+  if (!options.profile) return std::nullopt;
+  ProfileFile given;
+  if (profileOpen(given, *options.profile) != 0) {
+    const std::string reason = std::strerror(errno);
+    consoleBytes(console, ConsoleStream::Err, "tlz: cannot read the profile " + *options.profile + ": " + reason + "\n");
+    return 1;
   }
+  profileClose(given);
+  return std::nullopt;
+}
+
+// A TLZ_CONSOLE_ENCODING that names no known encoding is said once; auto applies.
+void warnOfUnknownEncoding(Console& console) {
+  const char* encoding = std::getenv("TLZ_CONSOLE_ENCODING");
+  if (consoleEncodingKnown(encoding)) return;
+  consoleBytes(console, ConsoleStream::Err,
+               std::string("tlz: TLZ_CONSOLE_ENCODING '") + encoding + "' is not cp932, utf-8 or auto; auto is used\n");
+}
+
+}  // namespace
+
+int runDriver(int argc, const char* const* argv, Console& console) {
+  const OptionsRead options = readLongOptions(argc, argv);
+  if (std::optional<int> status = endBeforeTheRun(options, console)) return *status;
+  warnOfUnknownEncoding(console);
   const std::string profilePath =
       options.profile ? *options.profile
                       : locateProfile(executablePath(argc > 0 ? argv[0] : nullptr), std::getenv("XDG_CONFIG_HOME"),
                                       std::getenv("HOME"));
-
-  const char* encoding = std::getenv("TLZ_CONSOLE_ENCODING");
-  if (!consoleEncodingKnown(encoding)) {
-    consoleBytes(console, ConsoleStream::Err,
-                 std::string("tlz: TLZ_CONSOLE_ENCODING '") + encoding + "' is not cp932, utf-8 or auto; auto is used\n");
-  }
 
   auto settings = std::make_unique<Settings>();
   auto tables = std::make_unique<TallyTables>();
