@@ -17,25 +17,10 @@ if [ ! -x /usr/bin/time ]; then
   exit 1
 fi
 
-# The console's fixed texts in UTF-8, so that the expected messages stand here as text.
-export TLZ_CONSOLE_ENCODING=utf-8
-root=$(mktemp -d)
-# A profile in the user's configuration folder of the machine must not reach the runs.
-export XDG_CONFIG_HOME=$root/config
-trap 'chmod -R u+rwx "$root" 2>/dev/null; rm -rf "$root"' EXIT
-mkdir -p "$root/bin" "$root/work"
-cp "$tlz" "$root/bin/tlz"
-work=$root/work
-"$make_log" --messages 400 --boards 12 --ids 40 --seed 11 --output "$work/MSG.LOG"
+source "$(dirname "$0")/run_folder.sh"
 cp "$work/MSG.LOG" "$root/MSG.LOG.orig"
-failures=0
 is_root=0
 [ "$(id -u)" -eq 0 ] && is_root=1
-
-fail() {
-  echo "FAIL: $1" >&2
-  failures=$((failures + 1))
-}
 
 # run NAME PROFILE_OR_- ARGS...: runs tlz in the work folder with the profile text (or none).
 run() {

@@ -7,22 +7,9 @@ set -uo pipefail
 
 tlz=$1
 make_log=$2
-export TLZ_CONSOLE_ENCODING=utf-8
-root=$(mktemp -d)
-export XDG_CONFIG_HOME=$root/config
-trap 'chmod -R u+rwx "$root" 2>/dev/null; rm -rf "$root"' EXIT
-mkdir -p "$root/bin" "$root/work"
-cp "$tlz" "$root/bin/tlz"
-work=$root/work
-"$make_log" --messages 400 --boards 12 --ids 40 --seed 11 --output "$work/MSG.LOG"
+source "$(dirname "$0")/run_folder.sh"
 "$make_log" --messages 4000 --boards 99 --ids 40 --seed 12 --output "$work/BIG.LOG"
 old=$'last month\'s report\r\n'
-failures=0
-
-fail() {
-  echo "FAIL: $1" >&2
-  failures=$((failures + 1))
-}
 
 # A fresh work folder state: the report OLD.RNK holds last month's report with mode 640.
 old_report() {
@@ -69,19 +56,20 @@ expect_status 4
 expect_old_report
 expect_no_temporary
 
-old_report
-(cd "$work" && trap '' XFSZ && ulimit -f 1 && "$root/bin/tlz" MSG.LOG OLD.RNK >/dev/null 2>"$root/err.txt")
-status=$?
-current="status 5: the main report cannot be written"
+# run_on_a_small_disk NAME KB LOG: writes beyond KB kilobytes fail as on a full disk. The main report
+# of MSG.LOG does not fit in 1 kB; that of BIG.LOG fits in 40 kB, its per-board tables do not.
+run_on_a_small_disk() {
+  current=$1
+  old_report
+  printf '[Board]\r\nSort=true\r\n' >"$root/bin/tlz.DEF"
+  (cd "$work" && trap '' XFSZ && ulimit -f "$2" && "$root/bin/tlz" "$3" OLD.RNK >/dev/null 2>"$root/err.txt")
+  status=$?
+}
+run_on_a_small_disk "status 5: the main report cannot be written" 1 MSG.LOG
 expect_status 5
 expect_old_report
 expect_no_temporary
-
-old_report
-printf '[Board]\r\nSort=true\r\n' >"$root/bin/tlz.DEF"
-(cd "$work" && trap '' XFSZ && ulimit -f 40 && "$root/bin/tlz" BIG.LOG OLD.RNK >/dev/null 2>"$root/err.txt")
-status=$?
-current="status 6: the per-board tables cannot be written"
+run_on_a_small_disk "status 6: the per-board tables cannot be written" 40 BIG.LOG
 expect_status 6
 expect_old_report
 expect_no_temporary

@@ -16,13 +16,22 @@ std::size_t entries(const std::string& folder) {
   return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
-TEST(PendingFile, TargetsChangeOnlyWhenPlaced) {
-  TempDir dir;
-  writeFile(dir / "OLD.RNK", "old");
+// Two reports of one run in dir: one over an existing report OLD.RNK, one under the new name NEW.RNK.
+struct TwoReports {
   ReportFile old;
   ReportFile fresh;
-  ASSERT_TRUE(reportCreateReplacing(old, dir / "OLD.RNK"));
-  ASSERT_TRUE(reportCreateReplacing(fresh, dir / "NEW.RNK"));
+  explicit TwoReports(const TempDir& dir) {
+    writeFile(dir / "OLD.RNK", "old");
+    EXPECT_TRUE(reportCreateReplacing(old, dir / "OLD.RNK"));
+    EXPECT_TRUE(reportCreateReplacing(fresh, dir / "NEW.RNK"));
+  }
+};
+
+TEST(PendingFile, TargetsChangeOnlyWhenPlaced) {
+  TempDir dir;
+  TwoReports reports(dir);
+  ReportFile& old = reports.old;
+  ReportFile& fresh = reports.fresh;
   EXPECT_EQ(old.placement.target, dir / "OLD.RNK");
   EXPECT_EQ(std::filesystem::path(fresh.placement.temporary).parent_path(), dir.path());
   reportWrite(old, "report\n");
@@ -43,14 +52,10 @@ TEST(PendingFile, TargetsChangeOnlyWhenPlaced) {
 
 TEST(PendingFile, DiscardedFilesLeaveTheTargetsAsTheyWere) {
   TempDir dir;
-  writeFile(dir / "OLD.RNK", "old");
-  ReportFile old;
-  ReportFile fresh;
-  ASSERT_TRUE(reportCreateReplacing(old, dir / "OLD.RNK"));
-  ASSERT_TRUE(reportCreateReplacing(fresh, dir / "NEW.RNK"));
-  reportWrite(old, "report\n");
-  reportDiscard(old);
-  reportDiscard(fresh);
+  TwoReports reports(dir);
+  reportWrite(reports.old, "report\n");
+  reportDiscard(reports.old);
+  reportDiscard(reports.fresh);
   EXPECT_EQ(readFile(dir / "OLD.RNK"), "old");
   EXPECT_EQ(entries(dir.path()), 1u);
 }
