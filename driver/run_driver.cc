@@ -1,5 +1,6 @@
-// The run sequence: settings, command line, files, scan, sort, main report, board-by-board report
-// and the closing article, with the fatal message and exit status of every failure.
+// The run sequence: long options, settings, command line, files, scan, sort, main report,
+// board-by-board report and the closing article, with the fatal message and exit status of every
+// failure. The report replaces its target only when the sequence ends with status 0.
 #include "driver/run_driver.h"
 
 #include <cerrno>
