@@ -125,17 +125,18 @@ void catchStopSignals() {
 
 int pendingOpen(PendingFile& file, const std::string& name) {
   file = PendingFile{};
-  if (!resolveLinks(name, file.target)) return -1;
+  // The kernel follows the links to decide what the name stands for: a link such as /dev/stdout
+  // may lead to a pipe that has no path of its own.
   struct stat info;
   mode_t mode;
-  if (::stat(file.target.c_str(), &info) == 0) {
+  if (::stat(name.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) {
       errno = EISDIR;
       return -1;
     }
     if (!S_ISREG(info.st_mode)) return ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     // A report that cannot be written is refused, as opening it for writing refuses it.
-    const int probe = ::open(file.target.c_str(), O_WRONLY | O_CLOEXEC);
+    const int probe = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
     if (probe < 0) return -1;
     ::close(probe);
     mode = info.st_mode & 07777;
@@ -144,6 +145,7 @@ int pendingOpen(PendingFile& file, const std::string& name) {
   } else {
     return -1;
   }
+  if (!resolveLinks(name, file.target)) return -1;
 
   std::string temporary = splitPath(file.target).directory + ".tlz-XXXXXX";
   SignalsHeld held;

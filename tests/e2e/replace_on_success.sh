@@ -128,6 +128,11 @@ expect_status 0
 run "report on /dev/full" - MSG.LOG /dev/full
 expect_status 5
 [ "$(tail -n 1 "$root/err.txt")" = "出力に失敗しました。" ] || fail "$current: no write failure message"
+current="report on /dev/stdout, a pipe"
+(cd "$work" && "$root/bin/tlz" MSG.LOG /dev/stdout 2>"$root/err.txt" | cat >"$root/piped.txt")
+status=$?
+expect_status 0
+grep -q "ZERVA Ranker version 0.05a" "$root/piped.txt" || fail "$current: the pipe got no report"
 mkfifo "$work/PIPE.RNK"
 cat "$work/PIPE.RNK" >"$root/piped.txt" &
 reader=$!
