@@ -38,7 +38,8 @@ extern "C" void removeTemporariesAndExit(int signal) {
 }
 
 // Holds the stop signals off while a temporary file and its entry change together, so that the
-// handler never sees a file without its entry or an entry without its file.
+// handler never sees a file without its entry or an entry without its file. Signals are held for
+// the calling thread: files are opened and placed while no other thread of the run is working.
 class SignalsHeld {
  public:
   SignalsHeld() {
