@@ -5,8 +5,10 @@
 #include "driver/run_driver.h"
 #include "platform/console.h"
 #include "platform/path_encoding.h"
+#include "platform/pending_file.h"
 
 int main(int argc, char** argv) {
+  catchStopSignals();
   Console console = processConsole();
   const std::vector<std::string> arguments = programArguments(argc, argv);
   std::vector<const char*> pointers;

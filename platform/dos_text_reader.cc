@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/file_io.h"
@@ -536,8 +537,11 @@ bool dosOpen(DosTextReader& reader, const std::string& path) {
   if (fd < 0) return false;
   FileKind kind;
   std::uint64_t size;
-  if (!fileStatus(fd, kind, size) || kind == FileKind::Directory) {
+  const bool statFailed = !fileStatus(fd, kind, size);
+  if (statFailed || kind == FileKind::Directory) {
+    const int error = statFailed ? errno : EISDIR;
     fileClose(fd);
+    errno = error;
     return false;
   }
   reader.fd = fd;

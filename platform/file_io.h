@@ -11,14 +11,15 @@
 
 enum class FileKind { Regular, Directory, Other };
 
-// Opens the file name (platform/path_encoding.h) for reading; -1 when it cannot be opened.
+// Opens the file name (platform/path_encoding.h) for reading; -1 with errno set when it cannot be
+// opened (EISDIR for a folder on Windows too).
 int fileOpenForReading(const std::string& name);
 
 // Creates or truncates the file name for writing (0666 less the umask on POSIX); -1 when it cannot
-// be created, as for a folder.
+// be created, as for a folder, with errno set.
 int fileCreate(const std::string& name);
 
-// What the open file is and its size in bytes; false when the system cannot tell.
+// What the open file is and its size in bytes; false, with errno set, when the system cannot tell.
 bool fileStatus(int fd, FileKind& kind, std::uint64_t& size);
 
 // Another descriptor of the same open file; -1 when none can be had.

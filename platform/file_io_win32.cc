@@ -7,8 +7,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/wide_text.h"
+#include "platform/windows_errno.h"
 
 namespace {
 
@@ -18,8 +20,12 @@ constexpr std::size_t MOST_AT_ONCE = 1u << 30;
 
 HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
+// The descriptor of a handle just opened, or -1 with errno set.
 int descriptorOf(HANDLE handle, int flags) {
-  if (handle == INVALID_HANDLE_VALUE) return -1;
+  if (handle == INVALID_HANDLE_VALUE) {
+    setErrnoFromLastError();
+    return -1;
+  }
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
   if (fd < 0) CloseHandle(handle);
   return fd;
@@ -36,15 +42,19 @@ long long readResult(BOOL done, DWORD got) {
 }  // namespace
 
 int fileOpenForReading(const std::string& name) {
-  return descriptorOf(CreateFileW(wideFromUtf8(name).c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr),
-                      _O_RDONLY);
+  const int fd = descriptorOf(CreateFileW(wideFromUtf8(name).c_str(), GENERIC_READ, SHARE_ALL, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr),
+                              _O_RDONLY);
+  if (fd < 0) setErrnoAfterOpening(name);
+  return fd;
 }
 
 int fileCreate(const std::string& name) {
-  return descriptorOf(CreateFileW(wideFromUtf8(name).c_str(), GENERIC_WRITE, SHARE_ALL, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr),
-                      _O_WRONLY);
+  const int fd = descriptorOf(CreateFileW(wideFromUtf8(name).c_str(), GENERIC_WRITE, SHARE_ALL, nullptr,
+                                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
+                              _O_WRONLY);
+  if (fd < 0) setErrnoAfterOpening(name);
+  return fd;
 }
 
 bool fileStatus(int fd, FileKind& kind, std::uint64_t& size) {
@@ -55,11 +65,17 @@ bool fileStatus(int fd, FileKind& kind, std::uint64_t& size) {
     return true;
   }
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(handle, &info)) return false;
+  if (!GetFileInformationByHandle(handle, &info)) {
+    setErrnoFromLastError();
+    return false;
+  }
   kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Directory : FileKind::Regular;
   LARGE_INTEGER length;
   if (kind == FileKind::Regular) {
-    if (!GetFileSizeEx(handle, &length)) return false;
+    if (!GetFileSizeEx(handle, &length)) {
+      setErrnoFromLastError();
+      return false;
+    }
     size = static_cast<std::uint64_t>(length.QuadPart);
   }
   return true;

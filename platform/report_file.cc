@@ -13,15 +13,23 @@ namespace {
 // Pending bytes are written once they pass this size.
 constexpr std::size_t FLUSH_AT = 64 * 1024;
 
-}  // namespace
-
-bool reportCreate(ReportFile& report, const std::string& path) {
-  int fd = fileCreate(path);
+bool openedAs(ReportFile& report, int fd) {
   if (fd < 0) return false;
   report.fd = fd;
   report.pending.clear();
   report.error = false;
+  report.written = 0;
   return true;
+}
+
+}  // namespace
+
+bool reportCreate(ReportFile& report, const std::string& path) {
+  return openedAs(report, fileCreate(path));
+}
+
+bool reportCreateReplacing(ReportFile& report, const std::string& name) {
+  return openedAs(report, pendingOpen(report.placement, name));
 }
 
 void reportWrite(ReportFile& report, std::string_view text) {
@@ -74,6 +82,8 @@ bool reportFlush(ReportFile& report) {
   if (!report.pending.empty()) {
     if (report.fd < 0 || !fileWriteAll(report.fd, report.pending.data(), report.pending.size())) {
       report.error = true;
+    } else {
+      report.written += report.pending.size();
     }
     report.pending.clear();
   }
@@ -87,4 +97,10 @@ bool reportClose(ReportFile& report) {
   if (report.fd >= 0 && !fileClose(report.fd)) report.error = true;
   report.fd = -1;
   return !report.error;
+}
+
+void reportDiscard(ReportFile& report) {
+  // A device or a FIFO gets what was written before the stop, as it always has.
+  reportClose(report);
+  pendingDiscard(report.placement);
 }

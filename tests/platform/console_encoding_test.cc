@@ -82,13 +82,32 @@ TEST(ConsoleEncoding, EachStreamOnATerminalOrAPipe) {
   }
 }
 
+TEST(ConsoleEncoding, AnUnknownValueIsNamedOnceAndAutoUsed) {
+  for (const char* known : {"", "cp932", "CP932", "utf-8", "UTF8", "auto", "Auto"}) EXPECT_TRUE(consoleEncodingKnown(known)) << known;
+  EXPECT_TRUE(consoleEncodingKnown(nullptr));
+  for (const char* unknown : {"latin1", "sjis", "utf-16", " auto"}) EXPECT_FALSE(consoleEncodingKnown(unknown)) << unknown;
+
+  TempDir dir;
+  installTlz(dir, nullptr);
+  // auto: UTF-8 on a terminal in a UTF-8 locale; CP932 on Windows, where no pseudo-terminal is had
+  // and the locale does not count.
+  ProgramOptions options{{{"TLZ_CONSOLE_ENCODING", "latin1"}, {"LC_ALL", "ja_JP.UTF-8"}}, PSEUDO_TERMINALS, false};
+  ProgramRun run = runTlz(dir, {}, options);
+  EXPECT_EQ(run.status, 1);
+  const std::string banner = "ZERVA Ranking集計 program version 0.05a\n\n";
+  EXPECT_EQ(run.out.rfind(PSEUDO_TERMINALS ? banner : toCp932(banner), 0), 0u);
+  EXPECT_EQ(run.err, "tlz: TLZ_CONSOLE_ENCODING 'latin1' is not cp932, utf-8 or auto; auto is used\n" +
+                         toCp932("設定ファイルがありません。\n集計ログファイル名を指定して下さい。パラメータに誤りがありました。\n"));
+}
+
 #ifdef _WIN32
 // A name is UTF-8 inside the program on Windows, and printed in the encoding of the stream.
 TEST(ConsoleEncoding, FileNamesTakeTheEncodingOfTheStream) {
   TempDir dir;
   installTlz(dir, nullptr);
   const std::string name = "ログ.LOG";
-  const std::string err = "設定ファイルがありません。\nログファイルが開けません [" + name + "]\n";
+  const std::string err = "設定ファイルがありません。\nログファイルが開けません [" + name + "]\ntlz: " + name +
+                          ": No such file or directory\n";
   for (const char* encoding : {"utf-8", "cp932"}) {
     ProgramRun run = runTlz(dir, {name}, ProgramOptions{{{"TLZ_CONSOLE_ENCODING", encoding}}, false, false});
     EXPECT_EQ(run.status, 2) << encoding;
@@ -103,7 +122,8 @@ TEST(ConsoleEncoding, FileNamesKeepTheirBytes) {
   ProgramOptions options{{{"TLZ_CONSOLE_ENCODING", "utf-8"}}, false, false};
   ProgramRun run = runTlz(dir, {name}, options);
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "設定ファイルがありません。\nログファイルが開けません [" + name + "]\n");
+  EXPECT_EQ(run.err, "設定ファイルがありません。\nログファイルが開けません [" + name + "]\ntlz: " + name +
+                         ": No such file or directory\n");
 }
 #endif
 
