@@ -43,7 +43,7 @@ Console processConsole() {
 
 void consoleWrite(Console& console, ConsoleStream stream, std::string_view bytes) {
   const bool out = stream == ConsoleStream::Out;
-  std::fflush(console.out);
+  if (!out) std::fflush(console.out);
   void* handle = out ? console.outConsoleHandle : console.errConsoleHandle;
   if (handle == nullptr) {
     std::fwrite(bytes.data(), 1, bytes.size(), out ? console.out : console.err);
