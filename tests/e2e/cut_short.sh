@@ -16,6 +16,11 @@ rounds=${3:-2}
 export TLZ_CONSOLE_ENCODING=utf-8
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
+# The program with a profile of its own beside it: the default settings, the board-by-board stage on.
+mkdir "$root/bin"
+cp "$tlz" "$root/bin/tlz"
+printf '[Board]\r\nCalc=true\r\n' >"$root/bin/tlz.DEF"
+tlz=$root/bin/tlz
 failures=0
 
 fail() {

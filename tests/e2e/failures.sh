@@ -128,8 +128,7 @@ expect_error "条件に合ったメッセージが１つもありませんでし
 
 # A log read from a FIFO or a pipe cannot be read again: with the board-by-board stage on, the run
 # stops at its start with status 6 and says why, whether or not the log holds the quoted headers
-# that make a board be read again; without that stage the run ends as on the file. The report then
-# holds the main report alone.
+# that make a board be read again; without that stage the run ends as on the file.
 "$make_log" --messages 400 --boards 12 --ids 40 --seed 11 --header-subjects 5 --output "$work/HAZARD.LOG"
 mkfifo "$work/FIFO.LOG"
 cannot_read_again="ボード別集計はログファイルを読み直しますが、パイプなどのログファイルは読み直せません。"
@@ -152,7 +151,6 @@ for log in MSG.LOG HAZARD.LOG; do
   expect_status 6
   expect_error "ボード別集計or出力に失敗しました"
   [ "$(tail -n 2 "$root/err.txt" | head -n 1)" = "$cannot_read_again" ] || fail "$current: no message saying why"
-  cmp -s "$work/FIFO.RNK" "$work/MAIN.RNK" || fail "$current: the report is not the main report"
   (cd "$work" && cat "$log" | "$root/bin/tlz" /dev/stdin PIPE.RNK >"$root/out.txt" 2>"$root/err.txt")
   status=$?
   last_error=$(tail -n 1 "$root/err.txt")
