@@ -48,7 +48,7 @@ wait_for_open() {
 
 declare -A outcomes
 for threads in 16 64; do
-  for delay in 0 0.005 0.01 0.02 0.04 0.08 0.15; do
+  for delay in 0 0.005 0.01 0.02 0.04 0.08 0.15 0.3; do
     for cut in $((size / 2)) 0; do
       for ((round = 0; round < rounds; round++)); do
         cp "$root/MSG.LOG" "$root/CUT.LOG"
