@@ -15,7 +15,9 @@ namespace {
 const char* const boardHeading = "\n\n＝ ボード別集計結果 ＝\n\n"_sj;
 
 // Why the stage refuses a log that cannot be read again; the stage's failure message follows it.
-const FixedText& cannotReadAgain = "ボード別集計はログファイルを読み直しますが、パイプなどのログファイルは読み直せません。\n"_con;
+const FixedText& cannotReadAgain =
+    "ボード別集計はログファイルを読み直しますが、"
+    "パイプなどのログファイルは読み直せません。\n"_con;
 
 const char* const boardIdLegend =
     "\nPost ･･･ ボード別ＩＤ別書き込み数\n"

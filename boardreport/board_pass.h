@@ -15,10 +15,10 @@
 // last board's number. Fails (ok false) when the log cannot be read again, or was changed before a
 // board was read from it again (rescanBoard); a log that cannot be read again at all (a pipe, a
 // FIFO) fails before anything is written when there is a board to write, with a message saying
-// why on standard error, as whether a board must be read again depends on the log's text. Stops with status 42 when no memory is left to copy a
-// handle or a board name. With threads above 1, the tables of
-// the boards that take their kept counts are sorted ahead by that many threads, or, with
-// [Display] Silent on and every board taking its kept counts, written ahead (the report and the
-// console are the same).
+// why on standard error, as whether a board must be read again depends on the log's text. Stops
+// with status 42 when no memory is left to copy a handle or a board name. With threads above 1,
+// the tables of the boards that take their kept counts are sorted ahead by that many threads, or,
+// with [Display] Silent on and every board taking its kept counts, written ahead (the report and
+// the console are the same).
 StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& settings, TallyTables& tables,
                               Console& console, unsigned threads = 1);
