@@ -19,8 +19,18 @@ int fileOpenForReading(const std::string& name);
 // be created, as for a folder, with errno set.
 int fileCreate(const std::string& name);
 
-// What the open file is and its size in bytes; false, with errno set, when the system cannot tell.
-bool fileStatus(int fd, FileKind& kind, std::uint64_t& size);
+// What an open file tells of itself.
+struct FileStatus {
+  FileKind kind = FileKind::Other;
+  // The size in bytes; 0 for a file that tells none.
+  std::uint64_t size = 0;
+  // When it was last written, in the system's own steps (nanoseconds on POSIX, 100 ns on Windows):
+  // only compared, never shown.
+  std::int64_t modified = 0;
+};
+
+// What the open file is; false, with errno set, when the system cannot tell.
+bool fileStatus(int fd, FileStatus& status);
 
 // Another descriptor of the same open file; -1 when none can be had.
 int fileDuplicate(int fd);

@@ -12,11 +12,14 @@ int fileOpenForReading(const std::string& name) { return ::open(name.c_str(), O_
 
 int fileCreate(const std::string& name) { return ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); }
 
-bool fileStatus(int fd, FileKind& kind, std::uint64_t& size) {
+bool fileStatus(int fd, FileStatus& status) {
   struct stat info;
   if (::fstat(fd, &info) != 0) return false;
-  kind = S_ISREG(info.st_mode) ? FileKind::Regular : S_ISDIR(info.st_mode) ? FileKind::Directory : FileKind::Other;
-  size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  status.kind = S_ISREG(info.st_mode)   ? FileKind::Regular
+                : S_ISDIR(info.st_mode) ? FileKind::Directory
+                                        : FileKind::Other;
+  status.size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  status.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
   return true;
 }
 

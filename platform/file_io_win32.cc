@@ -57,27 +57,25 @@ int fileCreate(const std::string& name) {
   return fd;
 }
 
-bool fileStatus(int fd, FileKind& kind, std::uint64_t& size) {
+bool fileStatus(int fd, FileStatus& status) {
   const HANDLE handle = handleOf(fd);
-  size = 0;
-  if (GetFileType(handle) != FILE_TYPE_DISK) {
-    kind = FileKind::Other;
-    return true;
-  }
+  status = FileStatus{};
+  if (GetFileType(handle) != FILE_TYPE_DISK) return true;
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(handle, &info)) {
     setErrnoFromLastError();
     return false;
   }
-  kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Directory : FileKind::Regular;
-  LARGE_INTEGER length;
-  if (kind == FileKind::Regular) {
-    if (!GetFileSizeEx(handle, &length)) {
-      setErrnoFromLastError();
-      return false;
-    }
-    size = static_cast<std::uint64_t>(length.QuadPart);
+  LARGE_INTEGER size{};
+  const bool folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (!folder && !GetFileSizeEx(handle, &size)) {
+    setErrnoFromLastError();
+    return false;
   }
+  status.kind = folder ? FileKind::Directory : FileKind::Regular;
+  status.size = static_cast<std::uint64_t>(size.QuadPart);
+  status.modified = static_cast<std::int64_t>(static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32 |
+                                              info.ftLastWriteTime.dwLowDateTime);
   return true;
 }
 

@@ -124,7 +124,7 @@ StretchEnd scanStretch(DosTextReader& log, const LogStretch& stretch, const Sett
   addKeptMessages(tables.boardRecounts);
   if (tables.boardRecounts.kept.carryLost) end.outOfMemory = true;
   end.stoppedAt = dosTell(log);
-  end.readError = log.readError;
+  end.readError = dosReadFailed(log);
   return end;
 }
 

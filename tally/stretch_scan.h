@@ -10,7 +10,7 @@
 #include "tally/tally_tables.h"
 
 // The raw offsets [start, end) of a stretch; start is the start of a line (0 or the byte after an
-// LF), and so is end unless it is UINT64_MAX (the log's end, wherever it is when it is reached).
+// LF), and so is end unless it is UINT64_MAX (the log's end).
 struct LogStretch {
   std::uint64_t start = 0;
   std::uint64_t end = UINT64_MAX;
