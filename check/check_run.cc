@@ -112,7 +112,7 @@ int runCheck(const CheckRequest& request, Console& console) {
 
   if (!request.logName.empty()) {
     errno = 0;
-    const std::optional<LogCheck> log = checkLog(request.logName, settings);
+    const std::optional<LogCheck> log = checkLog(request.logName, settings, request.threads);
     if (!log) {
       const std::string reason = openFailure(request.logName);
       consoleBytes(console, ConsoleStream::Err, "tlz: " + request.logName + ": cannot open the log: " + reason + "\n");

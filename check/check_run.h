@@ -16,6 +16,8 @@ struct CheckRequest {
   std::string logName;
   // The switch N was given: [Env] Pass42 is off whatever the profile says.
   bool pass42Off = false;
+  // The threads that may read the log's bytes beside its scan.
+  unsigned threads = 1;
 };
 
 // Prints the diagnosis on standard output and gives its status: 0 when nothing needs attention,

@@ -26,7 +26,8 @@ struct LogCheck {
   std::uint64_t fileSize = 0;
 };
 
-// Reads the log at path as a run with settings reads it, in one pass (dots and the ID-by-hour
-// table left out, which change no count), and its bytes in another thread at the same time.
-// Nothing when the log cannot be opened.
-std::optional<LogCheck> checkLog(const std::string& path, const Settings& settings);
+// Reads the log at path as a run with settings reads it, in stretches read by up to `threads`
+// threads as a run's scan reads them (dots and the ID-by-hour table left out, which change no
+// count), and its bytes at the same time in up to `threads` other threads. Nothing when the log
+// cannot be opened.
+std::optional<LogCheck> checkLog(const std::string& path, const Settings& settings, unsigned threads);

@@ -37,7 +37,7 @@ constexpr std::array SKIP_TEXTS{
 void addUncounted(Findings& findings, FindingLevel level, const ScanNote& note, const std::string& why) {
   if (note.count == 0) return;
   addFinding(findings, level, note.firstLine,
-             counted(note.count, "message") + " not counted: " + why + " (the first here)");
+             counted(note.count, "message") + " not counted (the first here): " + why);
 }
 
 void addSkipFindings(const ScanNotes& notes, const Settings& settings, Findings& findings) {
@@ -75,14 +75,16 @@ std::string boardList(const TallyTables& tables) {
 void addHeaderSubjects(const LogCheck& check, const Settings& settings, Findings& findings) {
   const ScanNote& subjects = check.notes.subjectHeaders;
   if (subjects.count == 0) return;
-  std::string text = counted(subjects.count, "counted message") + " with a subject line that is itself a header line (the first here)";
+  std::string text =
+      counted(subjects.count, "counted message") + " with a subject line that is itself a header line (the first here)";
   const std::string boards = boardList(*check.tables);
   if (settings.board.calc == 0 || settings.env.easy != 0) {
     text += "; no board-by-board stage runs";
   } else if (boards.empty()) {
     text += "; the board-by-board stage reads no board again for them";
   } else {
-    text += "; the board-by-board stage reads board " + boards + " again from the log";
+    text += "; the board-by-board stage reads board" + std::string(boards.find(',') == std::string::npos ? " " : "s ") +
+            boards + " again from the log";
   }
   addFinding(findings, FindingLevel::Note, subjects.firstLine, std::move(text));
 }
@@ -141,7 +143,7 @@ void addByteFindings(const LogCheck& check, const std::string& logName, Findings
                    "): a run reads each as two or more lines of at most 1,023 bytes");
   }
   if (bytes.utf8Lines.count > 0) {
-    const bool mostly = bytes.utf8Lines.count >= bytes.cp932Lines.count;
+    const bool mostly = bytes.utf8Lines.count >= bytes.otherHighLines.count;
     addFinding(findings, FindingLevel::Warning, bytes.utf8Lines.firstLine,
                std::string(mostly ? "the log looks like UTF-8, not Shift-JIS: " : "") + counted(bytes.utf8Lines.count, "line") +
                    " of valid UTF-8 that are not CP932 (the first here); convert the log with: iconv -f UTF-8 -t CP932 " +

@@ -36,7 +36,7 @@ enum class RecordSkip : std::uint8_t {
 inline constexpr int RECORD_SKIP_KINDS = static_cast<int>(RecordSkip::BoardNotInSet) + 1;
 
 // One record as read by readRecord. Only a selected record's fields are all meaningful;
-// the Time fields are also meaningful when skip is HourOutOfRange or after it.
+// the Time fields hold what the Time line gave when skip is HourOutOfRange or after it.
 struct LogRecord {
   // Raw log offset of the header line: reading from here reads the record again.
   std::uint64_t offset = 0;

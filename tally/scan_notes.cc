@@ -9,8 +9,9 @@ void note(ScanNote& seen, std::uint64_t line) {
   if (seen.count++ == 0) seen.firstLine = line;
 }
 
-// The Time fields hold what the line gave: the record was selected or skipped on its time.
-bool timeWasRead(RecordSkip skip) { return skip == RecordSkip::None || skip >= RecordSkip::HourOutOfRange; }
+// The Time line gave a time stamp with an hour and a board in range: the record was selected, or
+// skipped on its period or its board set.
+bool timeWasRead(RecordSkip skip) { return skip == RecordSkip::None || skip >= RecordSkip::OutsidePeriod; }
 
 }  // namespace
 
@@ -44,4 +45,37 @@ void noteUncountedId(ScanNotes& notes, const LogRecord& record, std::uint64_t he
       notes.highestNumberLine = headerLine;
     }
   }
+}
+
+namespace {
+
+void addNote(ScanNote& total, const ScanNote& next, std::uint64_t linesBefore) {
+  if (next.count == 0) return;
+  if (total.count == 0) total.firstLine = next.firstLine + linesBefore;
+  total.count += next.count;
+}
+
+}  // namespace
+
+void addNotes(ScanNotes& total, const ScanNotes& next, std::uint64_t linesBefore) {
+  total.records += next.records;
+  for (std::size_t i = 0; i < total.skipped.size(); ++i) addNote(total.skipped[i], next.skipped[i], linesBefore);
+  addNote(total.guests, next.guests, linesBefore);
+  addNote(total.withoutNumber, next.withoutNumber, linesBefore);
+  addNote(total.numberTooHigh, next.numberTooHigh, linesBefore);
+  addNote(total.subjectHeaders, next.subjectHeaders, linesBefore);
+  if (next.highestNumber > total.highestNumber) {
+    total.highestNumber = next.highestNumber;
+    total.highestNumberLine = next.highestNumberLine + linesBefore;
+  }
+  if (next.datedRecords == 0) return;
+  if (total.datedRecords == 0 || next.earliest < total.earliest) {
+    total.earliest = next.earliest;
+    total.earliestLine = next.earliestLine + linesBefore;
+  }
+  if (total.datedRecords == 0 || next.latest > total.latest) {
+    total.latest = next.latest;
+    total.latestLine = next.latestLine + linesBefore;
+  }
+  total.datedRecords += next.datedRecords;
 }

@@ -30,8 +30,8 @@ struct ScanNotes {
   // the line of its first record.
   std::int64_t highestNumber = -1;
   std::uint64_t highestNumberLine = 0;
-  // The earliest and the latest time stamp of the records whose Time line could be read, and their
-  // lines; meaningful when datedRecords is not 0.
+  // The earliest and the latest time stamp of the records whose Time line could be read with an
+  // hour and a board in range, and their lines; meaningful when datedRecords is not 0.
   std::uint64_t datedRecords = 0;
   DateTime earliest;
   DateTime latest;
@@ -46,3 +46,7 @@ void noteRecord(ScanNotes& notes, const LogRecord& record, std::uint64_t headerL
 
 // Notes a selected record whose ID gave no ID number.
 void noteUncountedId(ScanNotes& notes, const LogRecord& record, std::uint64_t headerLine);
+
+// Adds the notes of the stretch that follows the one of total, whose lines are counted from 1 at
+// the stretch's first line, linesBefore lines after the log's start.
+void addNotes(ScanNotes& total, const ScanNotes& next, std::uint64_t linesBefore);
