@@ -158,7 +158,7 @@ std::vector<std::string> logSummary(const LogCheck& check) {
   const ScanNotes& notes = check.notes;
   std::vector<std::string> lines;
   lines.push_back(counted(tables.lineCount, "line") + ", " + counted(notes.records, "message") + " found, " +
-                  withCommas(tables.totalPosts) + " counted (" + withCommas(tables.totalRes) + " replies), " +
+                  withCommas(tables.totalPosts) + " counted (" + withCommas(tables.totalRes) + " of them replies), " +
                   withCommas(uncounted(notes)) + " not counted");
   if (notes.datedRecords > 0) {
     lines.push_back("dates from " + shownDateTime(notes.earliest) + " (line " + std::to_string(notes.earliestLine) +

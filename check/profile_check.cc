@@ -111,11 +111,10 @@ void checkHeaders(const ProfileFacts& facts, Findings& findings) {
                      std::to_string(lineAt(facts, header.at + 1 + header.name.size())) + ", and no key below it is read");
       continue;
     }
-    std::string hint = nearName(header.name, sectionNames(), "[", "]");
     const std::size_t start = header.name.find_first_not_of(' ');
-    if (hint.empty() && start != 0 && start != std::string::npos && isProfileSection(header.name.substr(start))) {
-      hint = " (a blank after '[' belongs to the name: [" + header.name.substr(start) + "])";
-    }
+    const bool blankInFront = start != 0 && start != std::string::npos && isProfileSection(header.name.substr(start));
+    const std::string hint = blankInFront ? " (a blank after '[' belongs to the name: [" + header.name.substr(start) + "])"
+                                          : nearName(header.name, sectionNames(), "[", "]");
     addFinding(findings, FindingLevel::Warning, line,
                "[" + shown(header.name) + "] is not a section that tlz reads" + hint + ": no key below it is read");
   }
@@ -149,7 +148,7 @@ void checkUnknownKey(std::string_view section, const ProfileKeyLine& keyLine, st
   if (hint.empty()) {
     for (const ProfileKey& entry : profileKeys()) {
       if (entry.kind != KeyKind::Board && entry.key == keyLine.name) {
-        hint = " (" + keyName(entry.section, entry.key) + " is a key of [" + std::string(entry.section) + "])";
+        hint = " (it is a key of [" + std::string(entry.section) + "])";
         break;
       }
     }
