@@ -7,7 +7,6 @@
 
 #include "settings/profile_file.h"
 #include "settings/period_date.h"
-#include "settings/profile_location.h"
 #include "settings/settings_summary.h"
 #include "settings/subject_templates.h"
 
@@ -160,8 +159,8 @@ bool selectsAnyBoard(const Settings& settings) {
   return anyBoard;
 }
 
-std::optional<Stop> loadSettings(Settings& settings, const std::string& executablePath, Console& console) {
-  settings.profilePath = locateProfile(executablePath);
+std::optional<Stop> loadSettings(Settings& settings, const std::string& profilePath, Console& console) {
+  settings.profilePath = profilePath;
   settings.periodStart = Settings{}.periodStart;
   settings.periodEnd = Settings{}.periodEnd;
   settings.boardEnabled = Settings::allBoards();
