@@ -17,9 +17,10 @@ namespace {
 constexpr std::uint64_t ONES = 0x0101010101010101ull;
 constexpr std::uint64_t HIGH = ONES * 0x80;
 
-// The high bit set in the bytes of word that are zero; the lowest one marked is always a zero
-// byte (a false mark can stand only above a true one).
-std::uint64_t zeroBytes(std::uint64_t word) { return (word - ONES) & ~word & HIGH; }
+// The high bit set in the bytes of word below 0x0E, which holds NUL, LF and CR; the lowest one
+// marked always is such a byte (a false mark can stand only above a true one, where a borrow
+// came from).
+std::uint64_t controlBytes(std::uint64_t word) { return (word - ONES * 0x0E) & ~word & HIGH; }
 
 std::uint64_t load8(const char* p) {
   std::uint64_t word;
@@ -28,10 +29,9 @@ std::uint64_t load8(const char* p) {
   return word;
 }
 
-// The bytes of word that need a look: LF, CR, NUL, and above 0x7F when high is set.
-std::uint64_t markedBytes(std::uint64_t word, bool high) {
-  return zeroBytes(word ^ (ONES * '\n')) | zeroBytes(word ^ (ONES * '\r')) | zeroBytes(word) | (high ? word & HIGH : 0);
-}
+// The bytes of word that may need a look: LF, CR, NUL (and the other controls below 0x0E, a tab
+// among them, which are then read as any byte), and the bytes above 0x7F when high is set.
+std::uint64_t markedBytes(std::uint64_t word, bool high) { return controlBytes(word) | (high ? word & HIGH : 0); }
 
 void note(TextNote& seen, std::uint64_t line, std::uint64_t times = 1) {
   if (seen.count == 0) seen.firstLine = line;
