@@ -93,10 +93,31 @@ std::vector<std::string_view> sectionNames() {
   return sections;
 }
 
+bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// What stands after the character that ends a header's name, up to the line end, and that the
+// reader never reads: anything but blanks, a comment or a further header.
+std::string afterHeader(const ProfileFacts& facts, const ProfileHeader& header) {
+  std::size_t at = static_cast<std::size_t>(header.at) + 1 + header.name.size() + 1;
+  const std::size_t end = std::min(facts.bytes.find('\n', std::min(at, facts.textEnd)), facts.textEnd);
+  if (at >= end) return {};
+  while (at < end && (isBlankByte(facts.bytes[at]) || facts.bytes[at] == ']')) ++at;
+  if (at == end || facts.bytes[at] == ';' || facts.bytes[at] == '[') return {};
+  std::size_t last = end;
+  while (last > at && isBlankByte(facts.bytes[last - 1])) --last;
+  return facts.bytes.substr(at, last - at);
+}
+
 void checkHeaders(const ProfileFacts& facts, Findings& findings) {
   const std::vector<ProfileHeader>& headers = facts.outline.headers;
   for (const ProfileHeader& header : headers) {
     const std::uint64_t line = lineAt(facts, header.at);
+    const std::string after = header.name.find('\n') == std::string::npos ? afterHeader(facts, header) : "";
+    if (!after.empty()) {
+      addFinding(findings, FindingLevel::Warning, line,
+                 "'" + shown(after) + "' after the header [" + shown(header.name) +
+                     "] is never read: a key stands on a line of its own");
+    }
     if (!header.first) {
       auto first = std::find_if(headers.begin(), headers.end(), [&](const ProfileHeader& h) { return h.name == header.name; });
       addFinding(findings, FindingLevel::Warning, line,
@@ -307,8 +328,6 @@ void checkKeyLines(ProfileFacts& facts, ProfileFile& profile, const Settings& se
   }
 }
 
-bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
 // The lines that hold something and that neither search meets: what a run never reads.
 void checkUnreadLines(const ProfileFacts& facts, Findings& findings) {
   std::set<std::uint64_t> met;
@@ -366,6 +385,12 @@ void checkOutcome(const ProfileFacts& facts, const Settings& settings, Findings&
     addFinding(findings, FindingLevel::Warning, facts.text.utf8Lines.firstLine,
                "UTF-8 text, not CP932, on " + counted(facts.text.utf8Lines.count, "line") +
                    " (the first here): convert the profile with iconv -f UTF-8 -t CP932");
+  }
+  if (facts.text.crOnly.count > 0) {
+    addFinding(findings, FindingLevel::Warning, facts.text.crOnly.firstLine,
+               counted(facts.text.crOnly.count, "CR") +
+                   " without a LF after it (the first here): the reader drops every CR, so the lines it ends run on "
+                   "as one");
   }
   if (facts.text.ctrlZ && facts.bytes.find_first_not_of(" \t\r\n\x1A", facts.textEnd) != std::string::npos) {
     addFinding(findings, FindingLevel::Warning, facts.text.ctrlZLine,
