@@ -93,6 +93,15 @@ TEST(CheckRun, ALogThatCannotBeOpenedGivesStatus2) {
   EXPECT_EQ(folder.err, "tlz: .: cannot open the log: Is a directory\n");
 }
 
+TEST(CheckRun, TheHelpTellsOfIt) {
+  TempDir dir;
+  installTlz(dir, nullptr);
+  ProgramRun run = runTlz(dir, {"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("   or: tlz --check [--profile FILE] [-N] [LOGFILE]\n"), std::string::npos);
+  EXPECT_NE(run.out.find("      --check       write no report:"), std::string::npos);
+}
+
 TEST(CheckRun, ASecondFileNameIsRefused) {
   TempDir dir;
   installTlz(dir, nullptr);
