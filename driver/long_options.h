@@ -30,6 +30,8 @@ struct OptionsRead {
   OptionsVerdict verdict = OptionsVerdict::Run;
   // --profile FILE, the last one given: the profile read instead of the one found for the executable.
   std::optional<std::string> profile;
+  // --check: the diagnosis instead of a run.
+  bool check = false;
   CommandArguments arguments;
   // For Refused: the lines for standard error.
   std::string refusal;
