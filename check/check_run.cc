@@ -1,15 +1,16 @@
 // The diagnosis: the profile, the settings that decide a run, then the log, one line a finding.
 #include "check/check_run.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "check/check_texts.h"
 #include "check/log_check.h"
 #include "check/log_findings.h"
 #include "check/profile_check.h"
+#include "platform/path_encoding.h"
 #include "settings/settings.h"
 
 namespace {
@@ -95,8 +96,8 @@ void printProfile(Console& console, const CheckRequest& request, const ProfileCh
 
 // Why the log cannot be opened, in the C library's words.
 std::string openFailure(const std::string& name) {
-  struct stat status {};
-  if (::stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
+  std::error_code ignored;
+  if (std::filesystem::is_directory(pathOfName(name), ignored)) return std::strerror(EISDIR);
   return std::strerror(errno != 0 ? errno : ENOENT);
 }
 

@@ -1,10 +1,6 @@
 // The log read twice at once: through the scan, for the counts, and as bytes, for their form.
 #include "check/log_check.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <system_error>
@@ -12,6 +8,7 @@
 #include <vector>
 
 #include "platform/dos_text_reader.h"
+#include "platform/file_io.h"
 #include "tally/log_scanner.h"
 #include "tally/parallel_scan.h"
 #include "tally/stretch_scan.h"
@@ -34,7 +31,7 @@ struct BytesPart {
 // The offset after the first LF at or after offset, or UINT64_MAX when there is none.
 std::uint64_t afterLineFeed(int fd, std::uint64_t offset, std::vector<char>& chunk) {
   for (std::uint64_t at = offset;;) {
-    const ssize_t got = ::pread(fd, chunk.data(), chunk.size(), static_cast<off_t>(at));
+    const long long got = fileReadAt(fd, chunk.data(), chunk.size(), at);
     if (got <= 0) return UINT64_MAX;
     const void* lf = std::memchr(chunk.data(), '\n', static_cast<std::size_t>(got));
     if (lf != nullptr) return at + static_cast<std::uint64_t>(static_cast<const char*>(lf) - chunk.data()) + 1;
@@ -46,7 +43,7 @@ std::uint64_t afterLineFeed(int fd, std::uint64_t offset, std::vector<char>& chu
 bool feedBytes(int fd, std::uint64_t from, std::uint64_t to, std::vector<char>& chunk, TextBytes& text) {
   for (std::uint64_t at = from; at < to;) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), to - at));
-    const ssize_t got = ::pread(fd, chunk.data(), want, static_cast<off_t>(at));
+    const long long got = fileReadAt(fd, chunk.data(), want, at);
     if (got <= 0) return false;
     textBytesFeed(text, chunk.data(), static_cast<std::size_t>(got));
     if (text.ctrlZ) return false;
@@ -69,14 +66,14 @@ void readPart(int fd, BytesPart& part) {
 // The byte statistics of the regular file at path, lines counted as the scan counts them, read in
 // up to `threads` parts at once.
 std::optional<TextBytes> readLogBytes(const std::string& path, unsigned threads, std::uint64_t& fileSize) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = fileOpenForReading(path);
   if (fd < 0) return std::nullopt;
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
+  FileStatus status;
+  if (!fileStatus(fd, status) || status.kind != FileKind::Regular) {
+    fileClose(fd);
     return std::nullopt;
   }
-  fileSize = static_cast<std::uint64_t>(status.st_size);
+  fileSize = status.size;
   const std::uint64_t parts = std::max<std::uint64_t>(1, std::min<std::uint64_t>(threads, fileSize / MIN_PART_BYTES));
   std::vector<BytesPart> work(parts);
   for (std::uint64_t i = 0; i < parts; ++i) work[i] = {fileSize / parts * i, i + 1 == parts ? fileSize : fileSize / parts * (i + 1), {}};
@@ -90,7 +87,7 @@ std::optional<TextBytes> readLogBytes(const std::string& path, unsigned threads,
   }
   readPart(fd, work[0]);
   for (std::thread& reader : readers) reader.join();
-  ::close(fd);
+  fileClose(fd);
   TextBytes text = work[0].text;
   for (std::size_t i = 1; i < work.size() && !text.ctrlZ; ++i) textBytesAppend(text, work[i].text);
   textBytesEnd(text);

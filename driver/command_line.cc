@@ -1,20 +1,15 @@
 // Argument parsing, report name derivation and the guard against a report that is the log.
 #include "driver/command_line.h"
 
-#include <sys/stat.h>
-
 #include "platform/path_parts.h"
+#include "platform/same_file.h"
 
 namespace {
 
 // The report would replace the log: the same name, or the same file reached by another spelling,
 // a hard link or a symbolic link.
 bool reportIsLog(const std::string& logName, const std::string& reportName) {
-  if (logName == reportName) return true;
-  struct stat log;
-  struct stat report;
-  if (::stat(logName.c_str(), &log) != 0 || ::stat(reportName.c_str(), &report) != 0) return false;
-  return log.st_dev == report.st_dev && log.st_ino == report.st_ino;
+  return logName == reportName || sameFile(logName, reportName);
 }
 
 void takeFileName(CommandLine& line, const std::string& name) {

@@ -18,6 +18,7 @@
 #include "driver/scan_threads.h"
 #include "platform/console_encoding.h"
 #include "platform/dos_text_reader.h"
+#include "platform/path_encoding.h"
 #include "platform/pending_file.h"
 #include "platform/report_file.h"
 #include "platform/stop.h"
@@ -46,7 +47,7 @@ const FixedText* const fatalMessages[] = {
 };
 
 // The size of the ID-by-hour table, as the shortfall message counts it.
-constexpr unsigned long ID_HOUR_TABLE_BYTES = 96000;
+constexpr std::uint64_t ID_HOUR_TABLE_BYTES = 96000;
 
 // Both files of a run, open from steps 7 and 8 until the run ends.
 struct OpenFiles {
@@ -74,7 +75,9 @@ int stopRun(Console& console, OpenFiles* files, const Stop& stop) {
 
 // The line after an open failure that tells why: the name as given and the C library's text.
 void writeReason(Console& console, const std::string& name, int error) {
-  consoleBytes(console, ConsoleStream::Err, "tlz: " + name + ": " + std::strerror(error) + "\n");
+  consoleBytes(console, ConsoleStream::Err, "tlz: ");
+  consoleName(console, ConsoleStream::Err, name);
+  consoleBytes(console, ConsoleStream::Err, std::string(": ") + std::strerror(error) + "\n");
 }
 
 // A byte count with a comma between groups of three digits (15,530).
@@ -120,7 +123,9 @@ std::optional<int> endBeforeTheRun(const OptionsRead& options, Console& console)
   ProfileFile given;
   if (profileOpen(given, *options.profile) != 0) {
     const std::string reason = std::strerror(errno);
-    consoleBytes(console, ConsoleStream::Err, "tlz: cannot read the profile " + *options.profile + ": " + reason + "\n");
+    consoleBytes(console, ConsoleStream::Err, "tlz: cannot read the profile ");
+    consoleName(console, ConsoleStream::Err, *options.profile);
+    consoleBytes(console, ConsoleStream::Err, ": " + reason + "\n");
     return 1;
   }
   profileClose(given);
@@ -155,7 +160,8 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     return stopRun(console, nullptr, *stop);
   }
   const std::int16_t rememberedUpBoard = settings->output.upBoard;
-  consolePrintf(console, ConsoleStream::Out, "Available memory %lu bytes.\n\n"_con, freeMemoryBytes());
+  consolePrintf(console, ConsoleStream::Out, "Available memory %llu bytes.\n\n"_con,
+                static_cast<unsigned long long>(freeMemoryBytes()));
 
   CommandLine line;
   if (parseCommandLine(options.arguments, line, *settings, console) != 0) {
@@ -168,9 +174,10 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     try {
       tables->idHourPosts.assign(MAX_IDS, {});
     } catch (const std::bad_alloc&) {
-      unsigned long available = freeMemoryBytes();
-      unsigned long shortfall = available < ID_HOUR_TABLE_BYTES ? ID_HOUR_TABLE_BYTES - available : ID_HOUR_TABLE_BYTES;
-      consolePrintf(console, ConsoleStream::Err, "メモリが足りません.\nあと %lu bytes 必要です。\n"_con, shortfall);
+      const std::uint64_t available = freeMemoryBytes();
+      const std::uint64_t shortfall = available < ID_HOUR_TABLE_BYTES ? ID_HOUR_TABLE_BYTES - available : ID_HOUR_TABLE_BYTES;
+      consolePrintf(console, ConsoleStream::Err, "メモリが足りません.\nあと %llu bytes 必要です。\n"_con,
+                    static_cast<unsigned long long>(shortfall));
       return 100;
     }
   }
@@ -179,7 +186,7 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   if (!dosOpen(files.log, line.logName)) {
     const int error = errno;
     consoleText(console, ConsoleStream::Err, *fatalMessages[1]);
-    consoleBytes(console, ConsoleStream::Err, line.logName);
+    consoleName(console, ConsoleStream::Err, line.logName);
     consoleBytes(console, ConsoleStream::Err, "]\n");
     writeReason(console, line.logName, error);
     return 2;
@@ -228,7 +235,8 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     return 5;
   }
   if (console.outIsTerminal) {
-    consolePrintf(console, ConsoleStream::Out, "出力ファイル: %s (%s bytes)\n"_con, line.reportName.c_str(),
+    consolePrintf(console, ConsoleStream::Out, "出力ファイル: %s (%s bytes)\n"_con,
+                  nameForConsole(line.reportName, console.outUtf8).c_str(),
                   groupedDigits(files.report.written).c_str());
   }
   return 0;

@@ -1,14 +1,13 @@
 // Stretches of the log planned at line starts, scanned by threads and added in log order.
 #include "tally/parallel_scan.h"
 
-#include <unistd.h>
-
 #include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "tally/scan_notes.h"
 #include "tally/tally_merge.h"
 
@@ -22,9 +21,9 @@ constexpr std::size_t LINE_SEARCH_BLOCK = 64 * 1024;
 std::uint64_t lineStartFrom(int fd, std::uint64_t offset, std::uint64_t limit) {
   std::vector<char> block(LINE_SEARCH_BLOCK);
   for (std::uint64_t at = offset - 1; at < limit - 1;) {
-    const ssize_t got = ::pread(fd, block.data(), block.size(), static_cast<off_t>(at));
+    const long long got = fileReadAt(fd, block.data(), block.size(), at);
     if (got <= 0) return 0;
-    for (ssize_t i = 0; i < got; ++i) {
+    for (long long i = 0; i < got; ++i) {
       if (block[static_cast<std::size_t>(i)] == '\n') {
         const std::uint64_t start = at + static_cast<std::uint64_t>(i) + 1;
         return start < limit ? start : 0;

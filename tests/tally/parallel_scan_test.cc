@@ -3,7 +3,9 @@
 // whose text ends early, and on logs cut short or grown after they were opened.
 #include "tally/log_scanner.h"
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -229,6 +231,7 @@ TEST(ParallelScan, ReadsInOnePassWhatCannotBeCut) {
   expectSameScan(one, scan(dir / "MSG.LOG", settings, threads(64)), "more threads than lines");
 }
 
+#ifndef _WIN32
 // A log cut short once it is open, before its readers come to the bytes cut: however much is cut,
 // in one pass or in threads, each reader mapping its windows or, with no guard slot free, reading
 // them, the scan fails as on a read error, never counting what was left as the whole log.
@@ -251,6 +254,7 @@ TEST(ParallelScan, ALogCutShortOnceOpenedFailsTheScan) {
     }
   }
 }
+#endif
 
 // A log that grows once it is open is counted to the size it had then, exactly, in threads too.
 TEST(ParallelScan, ALogThatGrowsOnceOpenedIsCountedAsItWas) {
