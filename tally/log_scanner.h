@@ -24,7 +24,7 @@ struct ScanPlan {
 // that lies inside the period and the board set, printing its progress whatever [Display] Silent
 // says. Fails (ok false) when the log cannot be read to its end; stops with status 42 when no
 // memory is left to copy a handle or a board name. tables.idHourPosts must hold MAX_IDS rows when
-// [ID_hour] Calc is on. Whatever the plan, the tables and the console come out as one pass gives
-// them.
+// [ID_hour] Calc is on; tables.dayCounts, made by dayTableFor and still 0, is counted when kept.
+// Whatever the plan, the tables and the console come out as one pass gives them.
 StageOutcome scanLog(DosTextReader& log, const Settings& settings, TallyTables& tables, Console& console,
                      const ScanPlan& plan = {});

@@ -71,9 +71,11 @@ void readStretch(const Settings& settings, StretchWork& work) {
   work.read = true;
 }
 
-std::unique_ptr<TallyTables> emptyTables(const Settings& settings) {
+// Tables for a stretch, with the ID-by-hour and the day tables that those of the whole log have.
+std::unique_ptr<TallyTables> emptyTables(const Settings& settings, const TallyTables& whole) {
   auto tables = std::make_unique<TallyTables>();
   if (settings.idHour.calc != 0) tables->idHourPosts.assign(MAX_IDS, {});
+  tables->dayCounts = emptyDaysLike(whole.dayCounts);
   return tables;
 }
 
@@ -102,7 +104,7 @@ StretchEnd addStretches(DosTextReader& log, std::vector<StretchWork>& works, Str
       if (frontier > work.stretch.start) work.tables->lineCount -= piecesBetween(log, work.stretch.start, frontier);
     } else {
       try {
-        work.tables = emptyTables(settings);
+        work.tables = emptyTables(settings, tables);
       } catch (const std::bad_alloc&) {
         last.outOfMemory = true;
         break;
@@ -129,7 +131,7 @@ StretchEnd scanInStretches(DosTextReader& log, const ScanPlan& plan, const Setti
   try {
     for (std::size_t i = 0; i < works.size(); ++i) {
       works[i].stretch = stretches[i + 1];
-      works[i].tables = emptyTables(settings);
+      works[i].tables = emptyTables(settings, tables);
     }
   } catch (const std::bad_alloc&) {
     return scanStretch(log, {}, settings, tables, dots);
