@@ -74,7 +74,7 @@ bool legendInArticle(const Settings& settings, int legendsWritten) {
 }  // namespace
 
 StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& settings, TallyTables& tables,
-                              Console& console, unsigned threads) {
+                              Console& console, unsigned threads, RecountedBoards* recounted) {
   const SectionFrame frame = sectionFrame(settings);
   if (frame.opensArticle) beginArticle(report, settings.output.upBoard, settings.boardSubject);
   if (frame.heading) reportWrite(report, boardHeading);
@@ -102,6 +102,9 @@ StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& 
     } else {
       StageOutcome outcome = rescanBoard(board, log, report, settings, tables, ids, console, &orders);
       if (!outcome.ok) return outcome;
+      if (recounted != nullptr && tables.boardRecounts.needsRescan[static_cast<std::size_t>(board)] != 0) {
+        (*recounted)[static_cast<std::size_t>(board)] = BoardRecount{tables.idPosts, tables.idRes, tables.totalPosts, tables.totalRes};
+      }
     }
     if (frame.articlePerBoard) {
       if (legendInArticle(settings, legendsWritten)) {
