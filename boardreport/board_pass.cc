@@ -103,7 +103,8 @@ StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& 
       StageOutcome outcome = rescanBoard(board, log, report, settings, tables, ids, console, &orders);
       if (!outcome.ok) return outcome;
       if (recounted != nullptr && tables.boardRecounts.needsRescan[static_cast<std::size_t>(board)] != 0) {
-        (*recounted)[static_cast<std::size_t>(board)] = BoardRecount{tables.idPosts, tables.idRes, tables.totalPosts, tables.totalRes};
+        (*recounted)[static_cast<std::size_t>(board)] =
+            BoardRecount{tables.idPosts, tables.idRes, tables.totalPosts, tables.totalRes};
       }
     }
     if (frame.articlePerBoard) {

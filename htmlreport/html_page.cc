@@ -84,12 +84,13 @@ std::string summary(const PageFigures& figures) {
     if (day.posts > 0 && (busiestDay == nullptr || day.posts > busiestDay->posts)) busiestDay = &day;
   }
   if (busiestDay != nullptr) {
-    item("最多の日", date({busiestDay->year, busiestDay->month, busiestDay->day, 0, 0, 0}) + " (" +
-                        count(busiestDay->posts) + ")");
+    item("最多の日",
+         date({busiestDay->year, busiestDay->month, busiestDay->day, 0, 0, 0}) + " (" + count(busiestDay->posts) + ")");
   }
   int busiestHour = 0;
   for (int hour = 1; hour < MAX_HOURS; ++hour) {
-    if (figures.hours[static_cast<std::size_t>(hour)].posts > figures.hours[static_cast<std::size_t>(busiestHour)].posts) {
+    if (figures.hours[static_cast<std::size_t>(hour)].posts >
+        figures.hours[static_cast<std::size_t>(busiestHour)].posts) {
       busiestHour = hour;
     }
   }
@@ -98,8 +99,7 @@ std::string summary(const PageFigures& figures) {
   return out + "</dl>\n";
 }
 
-const char* const KEYS =
-    "<p><span class=\"key new\">■</span> 新規 <span class=\"key res\">■</span> レス</p>\n";
+const char* const KEYS = "<p><span class=\"key new\">■</span> 新規 <span class=\"key res\">■</span> レス</p>\n";
 
 std::string daySection(const PageFigures& figures) {
   std::string out = "<section id=\"days\">\n<h2>日別書き込み数</h2>\n" + std::string(KEYS) + dayChart(figures.days);
@@ -123,7 +123,8 @@ std::string hourSection(const PageFigures& figures) {
   std::string out = "<section id=\"hours\">\n<h2>時間別書き込み数</h2>\n" + std::string(KEYS) +
                     "<div class=\"side\">\n" + hourChart(figures.hours);
   out += "<table class=\"hourly\">\n";
-  out += figures.topPosters ? headings({"時間帯", "Post", "New", "Res", "Post/All", "New/All", "Res/All", "最多書き込み者", "Handle", "Post", "Post/T", "Post/A"})
+  out += figures.topPosters ? headings({"時間帯", "Post", "New", "Res", "Post/All", "New/All", "Res/All",
+                                        "最多書き込み者", "Handle", "Post", "Post/T", "Post/A"})
                             : headings({"時間帯", "Post", "New", "Res", "Post/All", "New/All", "Res/All"});
   out += "<tbody>\n";
   for (int hour = 0; hour < MAX_HOURS; ++hour) {
@@ -154,7 +155,8 @@ std::string hourSection(const PageFigures& figures) {
     int first;
     int last;
   };
-  static constexpr BandRow bands[] = {{"昼間 (8:00～18:59)", 8, 18}, {"夜間 (19:00～22:59)", 19, 22}, {"深夜 (23:00～7:59)", 23, 7}};
+  static constexpr BandRow bands[] = {
+      {"昼間 (8:00～18:59)", 8, 18}, {"夜間 (19:00～22:59)", 19, 22}, {"深夜 (23:00～7:59)", 23, 7}};
   for (const BandRow& band : bands) {
     std::uint64_t posts = 0, res = 0;
     for (int hour = band.first;; hour = (hour + 1) % MAX_HOURS) {

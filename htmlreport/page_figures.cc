@@ -167,7 +167,8 @@ void addBoardTables(PageFigures& figures, const TallyTables& tables, const Recou
     table.board.posts = counts.totalPosts;
     table.board.res = counts.totalRes;
     table.ranked = settings.board.rank != 0;
-    const Order order = sorted ? orderBy(tables, [&](int id) { return counts.idPosts[id]; }) : TallyTables::identityOrder();
+    const Order order =
+        sorted ? orderBy(tables, [&](int id) { return counts.idPosts[id]; }) : TallyTables::identityOrder();
     int rank = 0;
     int tiedRows = 0;
     std::uint32_t lastListedPosts = 0;

@@ -32,7 +32,9 @@ struct Plot {
   double barStep = 0;  // width given to one bar
   double width = 0;    // of the plot area
   std::uint64_t top = 1;
-  double y(std::uint64_t value) const { return TOP + PLOT_HEIGHT - PLOT_HEIGHT * static_cast<double>(value) / static_cast<double>(top); }
+  double y(std::uint64_t value) const {
+    return TOP + PLOT_HEIGHT - PLOT_HEIGHT * static_cast<double>(value) / static_cast<double>(top);
+  }
 };
 
 Plot plotFor(std::size_t bars, double barStep, std::uint64_t highest) {
@@ -48,8 +50,8 @@ std::string openChart(const Plot& plot, const char* kind, const std::string& lab
   const double width = LEFT + plot.width + RIGHT;
   const double height = TOP + PLOT_HEIGHT + BOTTOM;
   return "<svg class=\"chart " + std::string(kind) + "\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
-         unit(width) + " " + unit(height) + "\" width=\"" + std::to_string(std::lround(width)) + "\" height=\"" + std::to_string(std::lround(height)) +
-         "\" role=\"img\" aria-label=\"" + escapeHtml(label) + "\">\n";
+         unit(width) + " " + unit(height) + "\" width=\"" + std::to_string(std::lround(width)) + "\" height=\"" +
+         std::to_string(std::lround(height)) + "\" role=\"img\" aria-label=\"" + escapeHtml(label) + "\">\n";
 }
 
 // The scale: a line and a figure at every step, and the base line.
@@ -76,9 +78,8 @@ std::string stackedBar(const Plot& plot, std::size_t index, const std::string& a
   const double resTop = plot.y(posts);
   return "<g " + attributes + " data-posts=\"" + std::to_string(posts) + "\" data-res=\"" + std::to_string(res) +
          "\"><title>" + escapeHtml(tip) + "</title><rect class=\"new\" x=\"" + unit(x) + "\" y=\"" + unit(newTop) +
-         "\" width=\"" + unit(width) + "\" height=\"" + unit(base - newTop) + "\"/><rect class=\"res\" x=\"" +
-         unit(x) + "\" y=\"" + unit(resTop) + "\" width=\"" + unit(width) + "\" height=\"" + unit(newTop - resTop) +
-         "\"/></g>\n";
+         "\" width=\"" + unit(width) + "\" height=\"" + unit(base - newTop) + "\"/><rect class=\"res\" x=\"" + unit(x) +
+         "\" y=\"" + unit(resTop) + "\" width=\"" + unit(width) + "\" height=\"" + unit(newTop - resTop) + "\"/></g>\n";
 }
 
 // A label centred under the bar at index.
@@ -88,8 +89,8 @@ std::string barLabel(const Plot& plot, std::size_t index, const std::string& tex
 }
 
 std::string countsTip(const std::string& when, std::uint64_t posts, std::uint64_t res) {
-  return when + ": " + std::to_string(posts) + " (新規 " + std::to_string(posts - res) + ", レス " + std::to_string(res) +
-         ")";
+  return when + ": " + std::to_string(posts) + " (新規 " + std::to_string(posts - res) + ", レス " +
+         std::to_string(res) + ")";
 }
 
 std::string twoDigits(std::int64_t value) {
@@ -106,7 +107,9 @@ struct Band {
   const char* shade;
 };
 constexpr Band BANDS[] = {
-    {8, 18, "昼間", "band-day"}, {19, 22, "夜間", "band-evening"}, {23, 23, "深夜", "band-night"},
+    {8, 18, "昼間", "band-day"},
+    {19, 22, "夜間", "band-evening"},
+    {23, 23, "深夜", "band-night"},
     {0, 7, "深夜", "band-night"},
 };
 
@@ -163,6 +166,6 @@ std::string hourChart(const std::array<HourFigures, MAX_HOURS>& hours) {
 std::string shareBar(double share) {
   constexpr double WIDTH = 120;
   return "<svg class=\"share\" xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"10\" viewBox=\"0 0 120 10\">"
-         "<rect class=\"new\" x=\"0\" y=\"1\" width=\"" + unit(WIDTH * std::clamp(share, 0.0, 1.0)) +
-         "\" height=\"8\"/></svg>";
+         "<rect class=\"new\" x=\"0\" y=\"1\" width=\"" +
+         unit(WIDTH * std::clamp(share, 0.0, 1.0)) + "\" height=\"8\"/></svg>";
 }

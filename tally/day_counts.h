@@ -45,7 +45,8 @@ inline void countDay(DayCounts& days, const DateTime& time, bool reply) {
   DayCount* count = &days.unplaced;
   if (isCalendarDay(time)) {
     const std::int64_t index = dayNumber(time.year, time.month, time.day) - days.firstDay;
-    if (index >= 0 && static_cast<std::uint64_t>(index) < days.days.size()) count = &days.days[static_cast<std::size_t>(index)];
+    if (index >= 0 && static_cast<std::uint64_t>(index) < days.days.size())
+      count = &days.days[static_cast<std::size_t>(index)];
   }
   ++count->posts;
   if (reply) ++count->res;

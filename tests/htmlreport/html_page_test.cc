@@ -79,7 +79,13 @@ TEST(HtmlPage, TextsFromTheLogAreEscaped) {
 }
 
 TEST(HtmlPage, BytesThatAreNoCp932CharacterShowAsReplacements) {
-  const PageRun run = runOn(message("ABC001", "\x83\x6e\xa0" "x\x81", "96/04/02 10:00:00", 1, "\xfd" "board", "x"),
+  const PageRun run = runOn(message("ABC001",
+                                    "\x83\x6e\xa0"
+                                    "x\x81",
+                                    "96/04/02 10:00:00", 1,
+                                    "\xfd"
+                                    "board",
+                                    "x"),
                             aprilSettings());
   EXPECT_NE(run.page.find("ハ\uFFFDx\uFFFD"), std::string::npos);
   EXPECT_NE(run.page.find("\uFFFDboard"), std::string::npos);
@@ -89,7 +95,8 @@ TEST(HtmlPage, BytesThatAreNoCp932CharacterShowAsReplacements) {
 // both, with an empty name.
 TEST(HtmlPage, BoardsWithoutPostsOrWithoutAName) {
   Settings settings = aprilSettings();
-  const PageRun run = runOn("Message  #1 is from: ABC001 a\r\nTime: 96/04/02 10:00:00 Section 3:\r\nSubj: x\r\n", settings);
+  const PageRun run =
+      runOn("Message  #1 is from: ABC001 a\r\nTime: 96/04/02 10:00:00 Section 3:\r\nSubj: x\r\n", settings);
   const auto boards = pageRows(run.page, "boards");
   ASSERT_EQ(boards.size(), 1u);
   EXPECT_EQ(boards[0][0], "3");
@@ -103,7 +110,8 @@ TEST(HtmlPage, BoardsWithoutPostsOrWithoutAName) {
 TEST(HtmlPage, TidyFindsNoErrors) {
   if (std::system("tidy -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "tidy is not installed";
   TempDir dir;
-  const std::string log = makeLogFile(dir, {"--messages", "600", "--boards", "6", "--long-fields", "10", "--seed", "4"});
+  const std::string log =
+      makeLogFile(dir, {"--messages", "600", "--boards", "6", "--long-fields", "10", "--seed", "4"});
   Settings settings = aprilSettings();
   settings.id.rank = 5;
   settings.id.resRank = 4;

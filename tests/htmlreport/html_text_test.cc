@@ -18,7 +18,11 @@ TEST(HtmlText, EscapesWhatHtmlReads) {
       {"\"quoted\" 'single'", "&quot;quoted&quot; &#39;single&#39;"},
       {"tab\tand\nline", "tab\tand\nline"},
       // Control characters, which a page may not hold, show as U+FFFD.
-      {std::string("a\x01" "b\x1b\x7f" "c\r", 7), "a\uFFFDb\uFFFD\uFFFDc\uFFFD"},
+      {std::string("a\x01"
+                   "b\x1b\x7f"
+                   "c\r",
+                   7),
+       "a\uFFFDb\uFFFD\uFFFDc\uFFFD"},
       {"\xc2\x80\xc2\x9f\xc2\xa0", "\uFFFD\uFFFD\u00A0"},
       {"日本語", "日本語"},
   };

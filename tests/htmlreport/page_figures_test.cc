@@ -74,7 +74,8 @@ Rows reportBands(const std::vector<std::string>& lines) {
 
 Rows pageBands(const std::string& page) {
   Rows bands;
-  for (const auto& row : pageRows(page, "hourly", "tfoot")) bands.push_back(std::vector<std::string>(row.begin() + 1, row.begin() + 7));
+  for (const auto& row : pageRows(page, "hourly", "tfoot"))
+    bands.push_back(std::vector<std::string>(row.begin() + 1, row.begin() + 7));
   return bands;
 }
 
@@ -105,7 +106,8 @@ Rows reportTopPosters(const std::vector<std::string>& lines) {
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> parts;
   std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) parts.push_back(text.substr(start, end - start));
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    parts.push_back(text.substr(start, end - start));
   parts.push_back(text.substr(start));
   return parts;
 }
@@ -115,7 +117,8 @@ Rows pageTopPosters(const std::string& page) {
   for (const auto& row : pageRows(page, "hourly")) {
     if (row.size() < 12 || row[7] == "書き込み無し") continue;
     const std::string hour = std::to_string(std::stoi(row[0]));
-    const std::vector<std::vector<std::string>> columns = {lines(row[7]), lines(row[8]), lines(row[9]), lines(row[10]), lines(row[11])};
+    const std::vector<std::vector<std::string>> columns = {lines(row[7]), lines(row[8]), lines(row[9]), lines(row[10]),
+                                                           lines(row[11])};
     for (std::size_t i = 0; i < columns[0].size(); ++i) {
       posters.push_back({hour, columns[0][i], columns[1][i], columns[2][i], columns[3][i], columns[4][i]});
     }
@@ -165,7 +168,8 @@ void expectSameFigures(const PageRun& run, const Settings& settings, const std::
     const int number = std::stoi(boardRow[0]);
     char heading[8];
     std::snprintf(heading, sizeof heading, "<%02d>", number);
-    const bool inReport = settings.board.calc != 0 && settings.env.easy == 0 && settings.boardEnabled[static_cast<std::size_t>(number - 1)] != 0;
+    const bool inReport = settings.board.calc != 0 && settings.env.easy == 0 &&
+                          settings.boardEnabled[static_cast<std::size_t>(number - 1)] != 0;
     const std::string marker = "data-board=\"" + std::to_string(number) + "\"";
     ASSERT_EQ(!pageRows(run.page, marker, "thead").empty(), inReport) << label << " board " << number;
     if (!inReport) continue;
@@ -237,7 +241,8 @@ TEST(PageFigures, GeneratedLogsPagesHoldTheReportsFigures) {
   for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
     for (int seed = 1; seed <= 6; ++seed) {
       TempDir dir;
-      std::vector<std::string> options = {"--messages", "1500", "--boards", "8", "--ids", "60", "--seed", std::to_string(seed)};
+      std::vector<std::string> options = {"--messages", "1500", "--boards", "8",
+                                          "--ids",      "60",   "--seed",   std::to_string(seed)};
       options.insert(options.end(), kinds[kind].begin(), kinds[kind].end());
       const std::string log = makeLogFile(dir, options);
       const Settings settings = variedSettings(seed);

@@ -68,7 +68,8 @@ std::string cellText(const std::string& html) {
   const std::pair<const char*, const char*> references[] = {
       {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
   for (const auto& [reference, character] : references) {
-    for (std::size_t at; (at = text.find(reference)) != std::string::npos;) text.replace(at, std::strlen(reference), character);
+    for (std::size_t at; (at = text.find(reference)) != std::string::npos;)
+      text.replace(at, std::strlen(reference), character);
   }
   return trimmed(text);
 }

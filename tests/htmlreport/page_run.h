@@ -20,8 +20,8 @@ struct PageRun {
 PageRun runWithPage(const std::string& logPath, const Settings& settings, bool readEveryBoard = false);
 
 // The rows of the part ("thead", "tbody" or "tfoot") of every table of the page whose opening tag
-// holds marker as a word of its own (a class, or an attribute with its value), each row its cells' texts: tags dropped, "<br>" as a line
-// feed, the references of escapeHtml resolved, blanks at either end trimmed.
+// holds marker as a word of its own (a class, or an attribute with its value), each row its cells' texts: tags dropped,
+// "<br>" as a line feed, the references of escapeHtml resolved, blanks at either end trimmed.
 std::vector<std::vector<std::string>> pageRows(const std::string& page, const std::string& marker,
                                                const std::string& part = "tbody");
 

@@ -37,12 +37,24 @@ TEST(Cp932ToUtf8, WhatIsNoCharacterBecomesAReplacement) {
     const char* utf8;
   };
   const Case cases[] = {
-      {"a single byte with no character", "a\xa0" "b\xfd\xfe\xff", "a\uFFFDb\uFFFD\uFFFD\uFFFD"},
+      {"a single byte with no character",
+       "a\xa0"
+       "b\xfd\xfe\xff",
+       "a\uFFFDb\uFFFD\uFFFD\uFFFD"},
       {"a lead byte at the end", "\x93\xfa\x96", "日\uFFFD"},
       {"a lead byte before an ASCII byte that is no trail", "\x93!\x93\x0a", "\uFFFD!\uFFFD\n"},
-      {"a lead byte before a byte that is no trail", "\x93\xfd" "x", "\uFFFDx"},
-      {"a pair with no character", "\x81\xad" "x", "\uFFFDx"},
-      {"a pair with no character whose trail is ASCII", "\x85\x40" "x\xeb\x40", "\uFFFD@x\uFFFD@"},
+      {"a lead byte before a byte that is no trail",
+       "\x93\xfd"
+       "x",
+       "\uFFFDx"},
+      {"a pair with no character",
+       "\x81\xad"
+       "x",
+       "\uFFFDx"},
+      {"a pair with no character whose trail is ASCII",
+       "\x85\x40"
+       "x\xeb\x40",
+       "\uFFFD@x\uFFFD@"},
   };
   for (const Case& c : cases) EXPECT_EQ(cp932ToUtf8(c.cp932), c.utf8) << c.name;
 }

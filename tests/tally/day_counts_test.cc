@@ -17,10 +17,11 @@ TEST(DayCounts, DayNumbersOfTheCalendar) {
     std::int64_t year, month, day, number;
   };
   const Case cases[] = {
-      {1970, 1, 1, 0},       {1970, 1, 2, 1},      {1969, 12, 31, -1},    {1972, 3, 1, 790},
-      {1996, 4, 1, 9587},    {2000, 2, 29, 11016}, {2000, 3, 1, 11017},   {2069, 12, 31, 36524},
+      {1970, 1, 1, 0},    {1970, 1, 2, 1},      {1969, 12, 31, -1},  {1972, 3, 1, 790},
+      {1996, 4, 1, 9587}, {2000, 2, 29, 11016}, {2000, 3, 1, 11017}, {2069, 12, 31, 36524},
   };
-  for (const Case& c : cases) EXPECT_EQ(dayNumber(c.year, c.month, c.day), c.number) << c.year << "/" << c.month << "/" << c.day;
+  for (const Case& c : cases)
+    EXPECT_EQ(dayNumber(c.year, c.month, c.day), c.number) << c.year << "/" << c.month << "/" << c.day;
 }
 
 TEST(DayCounts, CalendarDays) {
