@@ -1,6 +1,7 @@
 // The page's layout: its head and style, the header figures, the charts and the tables.
 #include "htmlreport/html_page.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "htmlreport/html_text.h"
@@ -35,9 +36,56 @@ const char* const SORT_SCRIPT =
 
 std::string count(std::uint64_t value) { return std::to_string(value); }
 
-std::string number(std::uint64_t value) { return "<td class=\"n\">" + count(value) + "</td>"; }
-std::string share(double value, int places = 2) { return "<td class=\"n\">" + decimals(value, places) + "</td>"; }
+// The cells of a row, appended to the page as they come: a busy host's per-board tables hold a
+// hundred thousand rows and more.
+struct Row {
+  std::string& out;
+  void number(std::uint64_t value) {
+    out += "<td class=\"n\">";
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    out += "</td>";
+  }
+  void share(double value, int places = 2) {
+    out += "<td class=\"n\">";
+    char digits[400];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, places).ptr);
+    out += "</td>";
+  }
+  void text(const std::string& html) {
+    out += "<td>";
+    out += html;
+    out += "</td>";
+  }
+};
+
+// One cell as a text of its own, for the rows that are few.
+std::string number(std::uint64_t value) {
+  std::string out;
+  Row{out}.number(value);
+  return out;
+}
+std::string share(double value, int places = 2) {
+  std::string out;
+  Row{out}.share(value, places);
+  return out;
+}
 std::string cell(const std::string& html) { return "<td>" + html + "</td>"; }
+
+// The printed IDs and handles of the members, in UTF-8 and escaped, by ID number.
+struct MemberTexts {
+  std::vector<std::string> ids;
+  std::vector<std::string> handles;
+};
+
+MemberTexts memberTexts(const PageFigures& figures) {
+  MemberTexts texts;
+  for (std::size_t id = 0; id < figures.printedIds.size(); ++id) {
+    texts.ids.push_back(escapeHtml(figures.printedIds[id]));
+    texts.handles.push_back(logText(figures.handles[id]));
+  }
+  return texts;
+}
 
 std::string twoDigits(std::int64_t value) {
   char text[24];
@@ -117,9 +165,27 @@ std::string hourRow(const std::string& label, std::uint64_t posts, std::uint64_t
          share(percentOf(posts - res, total)) + share(percentOf(res, total));
 }
 
-std::string memberCells(const MemberFigures& row) { return cell(escapeHtml(row.id)) + cell(logText(row.handle)); }
+void memberCells(Row& row, const MemberTexts& texts, const MemberFigures& member) {
+  row.text(texts.ids[static_cast<std::size_t>(member.idNo)]);
+  row.text(texts.handles[static_cast<std::size_t>(member.idNo)]);
+}
 
-std::string hourSection(const PageFigures& figures) {
+// A row of the ID table or of a board's table, open for more cells: the rank when ranked, the ID,
+// the handle, posts, new threads and replies, and their shares of the table's three totals.
+void memberRow(Row& row, const MemberTexts& texts, const MemberFigures& member, bool ranked, double posts,
+               double newThreads, double replies) {
+  row.out += "<tr>";
+  if (ranked) row.number(static_cast<std::uint64_t>(member.rank));
+  memberCells(row, texts, member);
+  row.number(member.posts);
+  row.number(member.posts - member.res);
+  row.number(member.res);
+  row.share(percentOf(member.posts, posts));
+  row.share(percentOf(member.posts - member.res, newThreads));
+  row.share(percentOf(member.res, replies));
+}
+
+std::string hourSection(const PageFigures& figures, const MemberTexts& texts) {
   std::string out = "<section id=\"hours\">\n<h2>時間別書き込み数</h2>\n" + std::string(KEYS) +
                     "<div class=\"side\">\n" + hourChart(figures.hours);
   out += "<table class=\"hourly\">\n";
@@ -137,8 +203,8 @@ std::string hourSection(const PageFigures& figures) {
         std::string ids, handles, posts, hourShares, allShares;
         for (const MemberFigures& top : figure.top) {
           const std::string gap = ids.empty() ? "" : "<br>";
-          ids += gap + escapeHtml(top.id);
-          handles += gap + logText(top.handle);
+          ids += gap + texts.ids[static_cast<std::size_t>(top.idNo)];
+          handles += gap + texts.handles[static_cast<std::size_t>(top.idNo)];
           posts += gap + count(top.posts);
           hourShares += gap + decimals(percentOf(top.posts, figure.posts), 2);
           allShares += gap + decimals(percentOf(top.posts, figures.totalPosts), 2);
@@ -171,7 +237,7 @@ std::string hourSection(const PageFigures& figures) {
   return out + "</tfoot>\n</table>\n</div>\n</section>\n";
 }
 
-std::string idSection(const PageFigures& figures) {
+std::string idSection(const PageFigures& figures, const MemberTexts& texts) {
   const IdTableFigures& ids = figures.ids;
   const bool ranked = ids.limit != 0;
   const std::uint64_t totalNew = figures.totalPosts - figures.totalRes;
@@ -181,12 +247,12 @@ std::string idSection(const PageFigures& figures) {
   out += ranked ? headings({"Rank", "ID", "Handle", "Post", "New", "Res", "Post/A", "New/A", "Res/A", "Res/W"})
                 : headings({"ID", "Handle", "Post", "New", "Res", "Post/A", "New/A", "Res/A", "Res/W"});
   out += "<tbody>\n";
-  for (const MemberFigures& row : ids.rows) {
-    out += "<tr>";
-    if (ranked) out += number(static_cast<std::uint64_t>(row.rank));
-    out += memberCells(row) + number(row.posts) + number(row.posts - row.res) + number(row.res) +
-           share(percentOf(row.posts, figures.totalPosts)) + share(percentOf(row.posts - row.res, totalNew)) +
-           share(percentOf(row.res, figures.totalRes)) + share(percentOf(row.res, row.posts), 1) + "</tr>\n";
+  Row row{out};
+  for (const MemberFigures& member : ids.rows) {
+    memberRow(row, texts, member, ranked, static_cast<double>(figures.totalPosts), static_cast<double>(totalNew),
+              static_cast<double>(figures.totalRes));
+    row.share(percentOf(member.res, member.posts), 1);
+    out += "</tr>\n";
   }
   out += "</tbody>\n<tfoot>\n";
   const std::string lead = ranked ? "<td></td>" : "";
@@ -203,7 +269,7 @@ std::string idSection(const PageFigures& figures) {
   return out + "</tfoot>\n</table>\n</section>\n";
 }
 
-std::string rankingSection(const PageFigures& figures, const RankingFigures& ranking) {
+std::string rankingSection(const PageFigures& figures, const MemberTexts& texts, const RankingFigures& ranking) {
   const char* const key = ranking.byReplies ? "Res" : "New";
   const char* const other = ranking.byReplies ? "New" : "Res";
   const std::uint64_t keyTotal = ranking.byReplies ? figures.totalRes : figures.totalPosts - figures.totalRes;
@@ -214,11 +280,18 @@ std::string rankingSection(const PageFigures& figures, const RankingFigures& ran
   const std::string keyAll = std::string(key) + "/All";
   out += headings({"Rank", "ID", "Handle", key, other, "Post", keyPost.c_str(), keyAll.c_str()});
   out += "<tbody>\n";
-  for (const MemberFigures& row : ranking.rows) {
-    const std::uint64_t keyCount = ranking.byReplies ? row.res : row.posts - row.res;
-    out += "<tr>" + number(static_cast<std::uint64_t>(row.rank)) + memberCells(row) + number(keyCount) +
-           number(row.posts - keyCount) + number(row.posts) + share(percentOf(keyCount, row.posts), 4) +
-           share(percentOf(keyCount, keyTotal), 4) + "</tr>\n";
+  Row row{out};
+  for (const MemberFigures& member : ranking.rows) {
+    const std::uint64_t keyCount = ranking.byReplies ? member.res : member.posts - member.res;
+    out += "<tr>";
+    row.number(static_cast<std::uint64_t>(member.rank));
+    memberCells(row, texts, member);
+    row.number(keyCount);
+    row.number(member.posts - keyCount);
+    row.number(member.posts);
+    row.share(percentOf(keyCount, member.posts), 4);
+    row.share(percentOf(keyCount, keyTotal), 4);
+    out += "</tr>\n";
   }
   return out + "</tbody>\n</table>\n</section>\n";
 }
@@ -242,21 +315,20 @@ std::string boardSection(const PageFigures& figures) {
   return out + "</tfoot>\n</table>\n</section>\n";
 }
 
-std::string boardTable(const BoardTableFigures& table) {
+void appendBoardTable(std::string& out, const MemberTexts& texts, const BoardTableFigures& table) {
   const BoardFigures& board = table.board;
   const std::uint64_t boardNew = board.posts - board.res;
-  std::string out = "<details>\n<summary>&lt;" + twoDigits(board.number) + "&gt; " + logText(board.name) + " (" +
-                    count(board.posts) + ")</summary>\n<table class=\"sortable board-ids\" data-board=\"" +
-                    std::to_string(board.number) + "\">\n";
+  out += "<details>\n<summary>&lt;" + twoDigits(board.number) + "&gt; " + logText(board.name) + " (" +
+         count(board.posts) + ")</summary>\n<table class=\"sortable board-ids\" data-board=\"" +
+         std::to_string(board.number) + "\">\n";
   out += table.ranked ? headings({"No.", "ID", "Handle", "Post", "New", "Res", "Post/B", "New/B", "Res/B"})
                       : headings({"ID", "Handle", "Post", "New", "Res", "Post/B", "New/B", "Res/B"});
   out += "<tbody>\n";
-  for (const MemberFigures& row : table.rows) {
-    out += "<tr>";
-    if (table.ranked) out += number(static_cast<std::uint64_t>(row.rank));
-    out += memberCells(row) + number(row.posts) + number(row.posts - row.res) + number(row.res) +
-           share(percentOf(row.posts, board.posts)) + share(percentOf(row.posts - row.res, boardNew)) +
-           share(percentOf(row.res, board.res)) + "</tr>\n";
+  Row row{out};
+  for (const MemberFigures& member : table.rows) {
+    memberRow(row, texts, member, table.ranked, static_cast<double>(board.posts), static_cast<double>(boardNew),
+              static_cast<double>(board.res));
+    out += "</tr>\n";
   }
   out += "</tbody>\n<tfoot>\n";
   const std::string lead = table.ranked ? "<td></td>" : "";
@@ -269,7 +341,7 @@ std::string boardTable(const BoardTableFigures& table) {
   out += "<tr class=\"all\">" + lead + "<td>All</td><td>" + std::to_string(table.members) + " 名</td>" +
          number(board.posts) + number(boardNew) + number(board.res) + "<td></td>" +
          share(percentOf(boardNew, board.posts)) + share(percentOf(board.res, board.posts)) + "</tr>\n";
-  return out + "</tfoot>\n</table>\n</details>\n";
+  out += "</tfoot>\n</table>\n</details>\n";
 }
 
 }  // namespace
@@ -282,13 +354,14 @@ std::string htmlPage(const PageFigures& figures) {
       period + "</title>\n<style>" + STYLE + "</style>\n</head>\n<body>\n<header>\n<h1>書き込み集計 " + period +
       "</h1>\n" + summary(figures) + "</header>\n<main>\n";
   out += daySection(figures);
-  out += hourSection(figures);
-  out += idSection(figures);
-  for (const RankingFigures& ranking : figures.rankings) out += rankingSection(figures, ranking);
+  const MemberTexts texts = memberTexts(figures);
+  out += hourSection(figures, texts);
+  out += idSection(figures, texts);
+  for (const RankingFigures& ranking : figures.rankings) out += rankingSection(figures, texts, ranking);
   out += boardSection(figures);
   if (figures.boardTablesShown) {
     out += "<section id=\"board-tables\">\n<h2>ボード別集計結果</h2>\n";
-    for (const BoardTableFigures& table : figures.boardTables) out += boardTable(table);
+    for (const BoardTableFigures& table : figures.boardTables) appendBoardTable(out, texts, table);
     out += "</section>\n";
   }
   out += "</main>\n<script>";

@@ -1,7 +1,7 @@
 // Escaping for HTML and the numbers of the page.
 #include "htmlreport/html_text.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "platform/cp932_utf8.h"
 
@@ -52,6 +52,6 @@ std::string logText(std::string_view cp932) { return escapeHtml(cp932ToUtf8(cp93
 
 std::string decimals(double value, int places) {
   char text[400];
-  std::snprintf(text, sizeof text, "%.*f", places, value);
-  return text;
+  const std::to_chars_result result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, places);
+  return std::string(text, result.ptr);
 }

@@ -12,5 +12,5 @@ std::string escapeHtml(std::string_view utf8);
 // A CP932 text from the log (a handle, a board name), in UTF-8 and escaped.
 std::string logText(std::string_view cp932);
 
-// A number with the given decimals, as "%.*f" prints it.
+// A number with the given decimals, as "%.*f" prints it (std::to_chars converts alike, faster).
 std::string decimals(double value, int places);

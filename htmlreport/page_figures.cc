@@ -25,14 +25,20 @@ Order orderBy(const TallyTables& tables, Key key) {
   return order;
 }
 
-MemberFigures member(const TallyTables& tables, const Settings& settings, int idNo, int rank, std::uint64_t posts,
-                     std::uint64_t res) {
-  const auto& handle = tables.idHandle[static_cast<std::size_t>(idNo)];
-  // Texts end at their first NUL, as the report's formats read them.
-  return {rank, formatId(idNo, settings).c_str(), handle ? handle->c_str() : "", posts, res};
+// The member's row, its printed ID and handle noted in figures.
+MemberFigures member(const TallyTables& tables, const Settings& settings, PageFigures& figures, int idNo, int rank,
+                     std::uint64_t posts, std::uint64_t res) {
+  const auto id = static_cast<std::size_t>(idNo);
+  if (figures.printedIds[id].empty()) {
+    // Texts end at their first NUL, as the report's formats read them.
+    figures.printedIds[id] = formatId(idNo, settings).c_str();
+    const auto& handle = tables.idHandle[id];
+    figures.handles[id] = handle ? handle->c_str() : "";
+  }
+  return {rank, idNo, posts, res};
 }
 
-IdTableFigures idTable(const TallyTables& tables, const Settings& settings) {
+IdTableFigures idTable(const TallyTables& tables, const Settings& settings, PageFigures& page) {
   const Order order = settings.id.sort != 0 ? orderBy(tables, [&](int id) { return tables.idPosts[id]; })
                                             : TallyTables::identityOrder();
   IdTableFigures figures;
@@ -52,14 +58,15 @@ IdTableFigures idTable(const TallyTables& tables, const Settings& settings) {
     }
     previousPosts = posts;
     if (figures.limit != 0 && rank > figures.limit) continue;
-    figures.rows.push_back(member(tables, settings, idNo, figures.limit != 0 ? rank : 0, posts, tables.idRes[idNo]));
+    figures.rows.push_back(
+        member(tables, settings, page, idNo, figures.limit != 0 ? rank : 0, posts, tables.idRes[idNo]));
     figures.rowPosts += posts;
     figures.rowRes += tables.idRes[idNo];
   }
   return figures;
 }
 
-RankingFigures ranking(const TallyTables& tables, const Settings& settings, bool byReplies) {
+RankingFigures ranking(const TallyTables& tables, const Settings& settings, PageFigures& page, bool byReplies) {
   const auto key = [&](int id) { return byReplies ? tables.idRes[id] : tables.idPosts[id] - tables.idRes[id]; };
   const Order order = orderBy(tables, key);
   RankingFigures figures;
@@ -73,7 +80,7 @@ RankingFigures ranking(const TallyTables& tables, const Settings& settings, bool
     const int rank = rows + 1;
     for (; position < order.size() && key(order[position]) == groupKey; ++position, ++rows) {
       const int idNo = order[position];
-      figures.rows.push_back(member(tables, settings, idNo, rank, tables.idPosts[idNo], tables.idRes[idNo]));
+      figures.rows.push_back(member(tables, settings, page, idNo, rank, tables.idPosts[idNo], tables.idRes[idNo]));
     }
   }
   return figures;
@@ -90,7 +97,7 @@ void hours(const TallyTables& tables, const Settings& settings, PageFigures& fig
     const Order order = orderBy(tables, count);
     const std::uint32_t topCount = count(order[0]);
     for (std::size_t position = 0; position < order.size() && count(order[position]) == topCount; ++position) {
-      figure.top.push_back(member(tables, settings, order[position], 1, topCount, 0));
+      figure.top.push_back(member(tables, settings, figures, order[position], 1, topCount, 0));
     }
   }
 }
@@ -135,9 +142,9 @@ PageFigures runFigures(const TallyTables& tables, const Settings& settings) {
   figures.totalRes = tables.totalRes;
   days(tables.dayCounts, figures);
   hours(tables, settings, figures);
-  figures.ids = idTable(tables, settings);
-  if (settings.id.newRank != 0) figures.rankings.push_back(ranking(tables, settings, false));
-  if (settings.id.resRank != 0) figures.rankings.push_back(ranking(tables, settings, true));
+  figures.ids = idTable(tables, settings, figures);
+  if (settings.id.newRank != 0) figures.rankings.push_back(ranking(tables, settings, figures, false));
+  if (settings.id.resRank != 0) figures.rankings.push_back(ranking(tables, settings, figures, true));
   return figures;
 }
 
@@ -185,7 +192,7 @@ void addBoardTables(PageFigures& figures, const TallyTables& tables, const Recou
         ++tiedRows;
       }
       const std::uint32_t res = counts.idRes[static_cast<std::size_t>(idNo)];
-      table.rows.push_back(member(tables, settings, idNo, table.ranked ? rank : 0, posts, res));
+      table.rows.push_back(member(tables, settings, figures, idNo, table.ranked ? rank : 0, posts, res));
       table.rowPosts += posts;
       table.rowRes += res;
       lastListedPosts = posts;

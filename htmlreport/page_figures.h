@@ -17,12 +17,11 @@
 #include "tally/day_counts.h"
 #include "tally/tally_tables.h"
 
-// One member in a table: its rank where the table ranks, its printed ID, its handle (CP932, as
-// recorded) and two counts, whose meaning the table gives.
+// One member in a table: its rank where the table ranks, its ID number, and two counts, whose
+// meaning the table gives. Its printed ID and handle stand in the page's figures by ID number.
 struct MemberFigures {
   int rank = 0;
-  std::string id;
-  std::string handle;
+  int idNo = 0;
   std::uint64_t posts = 0;
   std::uint64_t res = 0;
 };
@@ -79,6 +78,10 @@ struct BoardTableFigures {
 };
 
 struct PageFigures {
+  // By ID number, for every member listed anywhere: the printed ID and the handle (CP932, as
+  // recorded); empty for the others.
+  std::vector<std::string> printedIds = std::vector<std::string>(MAX_IDS);
+  std::vector<std::string> handles = std::vector<std::string>(MAX_IDS);
   DateTime periodStart;
   DateTime periodEnd;
   // The board numbers of the board set.
