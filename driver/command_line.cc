@@ -24,14 +24,17 @@ bool reportIsLog(const std::string& logName, const std::string& reportName) {
   return log.st_dev == report.st_dev && log.st_ino == report.st_ino;
 }
 
+void takeFileName(CommandLine& line, const std::string& name) {
+  (line.logName.empty() ? line.logName : line.reportName) = name;
+}
+
 }  // namespace
 
-int parseCommandLine(int argc, const char* const* argv, CommandLine& line, Settings& settings, Console& console) {
-  for (int i = 1; i < argc; ++i) {
-    std::string argument = argv[i];
+int parseCommandLine(const CommandArguments& arguments, CommandLine& line, Settings& settings, Console& console) {
+  for (const std::string& argument : arguments.switchesAndNames) {
     if (argument.empty()) continue;
     if (!isSwitchGroup(argument)) {
-      (line.logName.empty() ? line.logName : line.reportName) = argument;
+      takeFileName(line, argument);
       continue;
     }
     for (std::size_t k = 1; k < argument.size(); ++k) {
@@ -41,6 +44,9 @@ int parseCommandLine(int argc, const char* const* argv, CommandLine& line, Setti
       }
       if (argument[k] == 'N' || argument[k] == 'n') settings.env.pass42 = 0;
     }
+  }
+  for (const std::string& name : arguments.namesOnly) {
+    if (!name.empty()) takeFileName(line, name);
   }
   if (line.logName.empty()) {
     consoleText(console, ConsoleStream::Err, "集計ログファイル名を指定して下さい。"_con);

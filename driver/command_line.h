@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "driver/long_options.h"
 #include "platform/console.h"
 #include "platform/stop.h"
 #include "settings/settings.h"
@@ -16,10 +17,11 @@ struct CommandLine {
   bool showUsage = false;
 };
 
-// Reads the arguments after the program name into line; the switch N turns [Env] Pass42 off.
-// Returns 0 on success (also when "?" asked for the usage text), or 1 when no log name was given
-// or the report would overwrite the log, after writing the reason to standard error.
-int parseCommandLine(int argc, const char* const* argv, CommandLine& line, Settings& settings, Console& console);
+// Reads the switch groups and file names that the long options left (readLongOptions) into line;
+// the switch N turns [Env] Pass42 off. Returns 0 on success (also when "?" asked for the usage
+// text), or 1 when no log name was given or the report would overwrite the log, after writing the
+// reason to standard error.
+int parseCommandLine(const CommandArguments& arguments, CommandLine& line, Settings& settings, Console& console);
 
 // Writes the usage text and gives the stop that ends the run with status 255.
 Stop printUsage(Console& console);

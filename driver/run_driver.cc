@@ -1,21 +1,31 @@
-// The run sequence: settings, command line, files, scan, sort, main report, board-by-board report
-// and the closing article, with the fatal message and exit status of every failure.
+// The run sequence: long options, settings, command line, files, scan, sort, main report,
+// board-by-board report and the closing article, with the fatal message and exit status of every
+// failure. The report replaces its target only when the sequence ends with status 0.
 #include "driver/run_driver.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 
 #include "boardreport/board_pass.h"
 #include "driver/command_line.h"
+#include "driver/long_options.h"
 #include "driver/scan_threads.h"
+#include "platform/console_encoding.h"
 #include "platform/dos_text_reader.h"
+#include "platform/pending_file.h"
 #include "platform/report_file.h"
 #include "platform/stop.h"
 #include "platform/system_info.h"
 #include "rank/rank_sorts.h"
 #include "report/articles.h"
 #include "report/main_report.h"
+#include "settings/profile_file.h"
+#include "settings/profile_location.h"
 #include "settings/settings.h"
 #include "settings/settings_loader.h"
 #include "tally/log_scanner.h"
@@ -43,11 +53,12 @@ struct OpenFiles {
   ReportFile report;
 };
 
-// Writes a fatal message, closes both files and gives the exit status.
+// Writes a fatal message, closes both files, leaves the report's target as it was and gives the
+// exit status.
 int fatalExit(Console& console, OpenFiles& files, int index, int status) {
   consoleText(console, ConsoleStream::Err, *fatalMessages[index]);
   dosClose(files.log);
-  reportClose(files.report);
+  reportDiscard(files.report);
   return status;
 }
 
@@ -55,9 +66,25 @@ int stopRun(Console& console, OpenFiles* files, const Stop& stop) {
   writeStopMessage(console, stop);
   if (files != nullptr) {
     dosClose(files->log);
-    reportClose(files->report);
+    reportDiscard(files->report);
   }
   return stop.status;
+}
+
+// The line after an open failure that tells why: the name as given and the C library's text.
+void writeReason(Console& console, const std::string& name, int error) {
+  consoleBytes(console, ConsoleStream::Err, "tlz: " + name + ": " + std::strerror(error) + "\n");
+}
+
+// A byte count with a comma between groups of three digits (15,530).
+std::string groupedDigits(std::uint64_t count) {
+  const std::string digits = std::to_string(count);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
 }
 
 // The closing text of an upload file, which ends the article open at this point.
@@ -72,21 +99,64 @@ void writeClosingArticle(ReportFile& report, const Settings& settings) {
   reportWrite(report, "\n\n//\nS\n");
 }
 
+// The long options that end the process before the banner: the help, the version, a refused
+// option or a given profile that cannot be read. Gives the exit status, or nothing for a run.
+std::optional<int> endBeforeTheRun(const OptionsRead& options, Console& console) {
+  switch (options.verdict) {
+    case OptionsVerdict::Help:
+      consoleBytes(console, ConsoleStream::Out, helpText());
+      return 0;
+    case OptionsVerdict::Version:
+      consoleBytes(console, ConsoleStream::Out, versionLine());
+      return 0;
+    case OptionsVerdict::Refused:
+      consoleBytes(console, ConsoleStream::Err, options.refusal);
+      return 1;
+    case OptionsVerdict::Run:
+      break;
+  }
+  if (!options.profile) return std::nullopt;
+  ProfileFile given;
+  if (profileOpen(given, *options.profile) != 0) {
+    const std::string reason = std::strerror(errno);
+    consoleBytes(console, ConsoleStream::Err, "tlz: cannot read the profile " + *options.profile + ": " + reason + "\n");
+    return 1;
+  }
+  profileClose(given);
+  return std::nullopt;
+}
+
+// A TLZ_CONSOLE_ENCODING that names no known encoding is said once; auto applies.
+void warnOfUnknownEncoding(Console& console) {
+  const char* encoding = std::getenv("TLZ_CONSOLE_ENCODING");
+  if (consoleEncodingKnown(encoding)) return;
+  consoleBytes(console, ConsoleStream::Err,
+               std::string("tlz: TLZ_CONSOLE_ENCODING '") + encoding + "' is not cp932, utf-8 or auto; auto is used\n");
+}
+
 }  // namespace
 
 int runDriver(int argc, const char* const* argv, Console& console) {
+  const OptionsRead options = readLongOptions(argc, argv);
+  if (std::optional<int> status = endBeforeTheRun(options, console)) return *status;
+  warnOfUnknownEncoding(console);
+  const std::string profilePath =
+      options.profile ? *options.profile
+                      : locateProfile(executablePath(argc > 0 ? argv[0] : nullptr), std::getenv("XDG_CONFIG_HOME"),
+                                      std::getenv("HOME"));
+
   auto settings = std::make_unique<Settings>();
   auto tables = std::make_unique<TallyTables>();
 
-  consoleText(console, ConsoleStream::Out, "ZERVA Ranking集計 program version 0.05a\n\n"_con);
-  if (auto stop = loadSettings(*settings, executablePath(argc > 0 ? argv[0] : nullptr), console)) {
+  consoleText(console, ConsoleStream::Out, "ZERVA Ranking集計 program version " TLZ_VERSION_TEXT "\n\n"_con);
+  if (auto stop = loadSettings(*settings, profilePath, console)) {
     return stopRun(console, nullptr, *stop);
   }
   const std::int16_t rememberedUpBoard = settings->output.upBoard;
   consolePrintf(console, ConsoleStream::Out, "Available memory %lu bytes.\n\n"_con, freeMemoryBytes());
 
   CommandLine line;
-  if (parseCommandLine(argc, argv, line, *settings, console) != 0) {
+  if (parseCommandLine(options.arguments, line, *settings, console) != 0) {
     consoleText(console, ConsoleStream::Err, *fatalMessages[0]);
     return 1;
   }
@@ -105,13 +175,19 @@ int runDriver(int argc, const char* const* argv, Console& console) {
 
   OpenFiles files;
   if (!dosOpen(files.log, line.logName)) {
+    const int error = errno;
     consoleText(console, ConsoleStream::Err, *fatalMessages[1]);
     consoleBytes(console, ConsoleStream::Err, line.logName);
     consoleBytes(console, ConsoleStream::Err, "]\n");
+    writeReason(console, line.logName, error);
     return 2;
   }
-  if (!reportCreate(files.report, line.reportName)) {
+  // The report is written beside its target and replaces it only at the end of a successful run,
+  // so that a failed run, or a log and report named the wrong way round, loses nothing.
+  if (!reportCreateReplacing(files.report, line.reportName)) {
+    const int error = errno;
     consoleText(console, ConsoleStream::Err, *fatalMessages[2]);
+    writeReason(console, line.reportName, error);
     dosClose(files.log);
     return 3;
   }
@@ -143,9 +219,15 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   // A run that ends with status 0 has its whole report on disk: a full disk often shows only here.
   if (reportFailed(files.report)) return fatalExit(console, files, 4, 5);
   dosClose(files.log);
-  if (!reportClose(files.report)) {
+  PendingFile* const placed[] = {&files.report.placement};
+  if (!reportClose(files.report) || !pendingPlace(placed)) {
+    pendingDiscard(files.report.placement);
     consoleText(console, ConsoleStream::Err, *fatalMessages[4]);
     return 5;
+  }
+  if (console.outIsTerminal) {
+    consolePrintf(console, ConsoleStream::Out, "出力ファイル: %s (%s bytes)\n"_con, line.reportName.c_str(),
+                  groupedDigits(files.report.written).c_str());
   }
   return 0;
 }

@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeFuzzFile(fuzzFolder() + "/tlz.DEF", data, size);
   auto settings = std::make_unique<Settings>();
   Console console = silentConsole();
-  loadSettings(*settings, fuzzFolder() + "/tlz", console);
+  loadSettings(*settings, fuzzFolder() + "/tlz.DEF", console);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -23,6 +24,14 @@ bool localeNamesUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
   const char* locale = isSet(lcAll) ? lcAll : isSet(lcCtype) ? lcCtype : lang;
   if (!isSet(locale)) return false;
   return containsIgnoringCase(locale, "UTF-8") || containsIgnoringCase(locale, "UTF8");
+}
+
+bool consoleEncodingKnown(const char* override) {
+  if (!isSet(override)) return true;
+  for (const char* known : {"cp932", "utf-8", "utf8", "auto"}) {
+    if (strcasecmp(override, known) == 0) return true;
+  }
+  return false;
 }
 
 ConsoleEncoding chooseConsoleEncoding(const char* override, bool isTerminal, const char* lcAll,

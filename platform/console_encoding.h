@@ -8,6 +8,9 @@ enum class ConsoleEncoding { Cp932, Utf8 };
 // names UTF-8, as "ja_JP.UTF-8" or "C.utf8" do.
 bool localeNamesUtf8(const char* lcAll, const char* lcCtype, const char* lang);
 
+// override (TLZ_CONSOLE_ENCODING) is unset, empty, or one of the values chooseConsoleEncoding knows.
+bool consoleEncodingKnown(const char* override);
+
 // The encoding of one stream. override is TLZ_CONSOLE_ENCODING: "cp932" or "utf-8" (also "utf8")
 // force one, case ignored; "auto", unset or anything else choose UTF-8 only for a terminal whose
 // locale names UTF-8.

@@ -545,8 +545,11 @@ bool dosOpen(DosTextReader& reader, const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info;
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  const bool statFailed = ::fstat(fd, &info) != 0;
+  if (statFailed || S_ISDIR(info.st_mode)) {
+    const int error = statFailed ? errno : EISDIR;
     ::close(fd);
+    errno = error;
     return false;
   }
   reader.fd = fd;

@@ -112,7 +112,8 @@ struct Piece {
 };
 
 // Opens path for reading. False when it cannot be opened or is not a regular readable file (a
-// directory is refused: a read from it could only fail).
+// directory is refused: a read from it could only fail), with errno telling why (EISDIR for a
+// directory).
 bool dosOpen(DosTextReader& reader, const std::string& path);
 // Opens another reader of the file that from has open (a descriptor of its own for the same open
 // file), at its start, so that several threads can read one file at once. False when the

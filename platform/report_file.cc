@@ -28,15 +28,23 @@ bool writeAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-}  // namespace
-
-bool reportCreate(ReportFile& report, const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+bool openedAs(ReportFile& report, int fd) {
   if (fd < 0) return false;
   report.fd = fd;
   report.pending.clear();
   report.error = false;
+  report.written = 0;
   return true;
+}
+
+}  // namespace
+
+bool reportCreate(ReportFile& report, const std::string& path) {
+  return openedAs(report, ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+}
+
+bool reportCreateReplacing(ReportFile& report, const std::string& name) {
+  return openedAs(report, pendingOpen(report.placement, name));
 }
 
 void reportWrite(ReportFile& report, std::string_view text) {
@@ -89,6 +97,8 @@ bool reportFlush(ReportFile& report) {
   if (!report.pending.empty()) {
     if (report.fd < 0 || !writeAll(report.fd, report.pending.data(), report.pending.size())) {
       report.error = true;
+    } else {
+      report.written += report.pending.size();
     }
     report.pending.clear();
   }
@@ -102,4 +112,10 @@ bool reportClose(ReportFile& report) {
   if (report.fd >= 0 && ::close(report.fd) != 0) report.error = true;
   report.fd = -1;
   return !report.error;
+}
+
+void reportDiscard(ReportFile& report) {
+  // A device or a FIFO gets what was written before the stop, as it always has.
+  reportClose(report);
+  pendingDiscard(report.placement);
 }

@@ -4,8 +4,11 @@
 // which stays set, as a C stream's does, so that the run can test it at its checkpoints.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/pending_file.h"
 
 struct ReportFile {
   // Open file descriptor, or -1.
@@ -17,10 +20,20 @@ struct ReportFile {
   std::string pending;
   // A write (or the close) failed; nothing clears it.
   bool error = false;
+  // Bytes written to the file so far.
+  std::uint64_t written = 0;
+  // The temporary file that replaces the report's target when the run succeeds
+  // (reportCreateReplacing); nothing is pending for a report made by reportCreate.
+  PendingFile placement;
 };
 
 // Creates (or truncates) path for writing. False when it cannot be created or is a directory.
 bool reportCreate(ReportFile& report, const std::string& path);
+
+// Creates the report of a run, to replace name only when the run succeeds: a temporary file beside
+// the file name resolves to, or the device or FIFO name stands for (platform/pending_file.h). False,
+// with errno set, when it cannot be created. After reportClose, pendingPlace puts it in place.
+bool reportCreateReplacing(ReportFile& report, const std::string& name);
 
 // Appends text, storing each LF as CR LF.
 void reportWrite(ReportFile& report, std::string_view text);
@@ -39,3 +52,6 @@ bool reportFailed(ReportFile& report);
 
 // Flushes and closes. Returns false when any write or the close failed.
 bool reportClose(ReportFile& report);
+
+// Closes the report as reportClose does and removes its temporary file: its target stays as it was.
+void reportDiscard(ReportFile& report);

@@ -12,7 +12,7 @@ constexpr int BOARDS_PER_LINE = 20;
 }  // namespace
 
 void writeReportHeader(ReportFile& report, const Settings& settings) {
-  reportWrite(report, "ZERVA Ranker version 0.05a\n\n");
+  reportWrite(report, "ZERVA Ranker version " TLZ_VERSION_TEXT "\n\n");
   reportWrite(report, "【集計範囲と条件】\n\n"_sj);
   const DateTime& start = settings.periodStart;
   const DateTime& end = settings.periodEnd;

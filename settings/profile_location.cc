@@ -26,9 +26,17 @@ bool sameIgnoringAsciiCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+// The profile of that name in the user's configuration folder, or empty when neither variable
+// names a folder.
+std::string userProfile(const std::string& name, const char* xdgConfigHome, const char* home) {
+  if (xdgConfigHome != nullptr && xdgConfigHome[0] != '\0') return std::string(xdgConfigHome) + "/tlz/" + name;
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/tlz/" + name;
+  return "";
+}
+
 }  // namespace
 
-std::string locateProfile(const std::string& executablePath) {
+std::string locateProfile(const std::string& executablePath, const char* xdgConfigHome, const char* home) {
   PathParts parts = splitPath(executablePath);
   parts.extension = ".DEF";
   const std::string exact = joinPath(parts);
@@ -45,5 +53,7 @@ std::string locateProfile(const std::string& executablePath) {
     if (!sameIgnoringAsciiCase(name, wanted) || (first && !(name < *first))) continue;
     if (isFile(parts.directory + name)) first = name;
   }
-  return first ? parts.directory + *first : exact;
+  if (first) return parts.directory + *first;
+  const std::string user = userProfile(wanted, xdgConfigHome, home);
+  return !user.empty() && isFile(user) ? user : exact;
 }

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "settings/profile_file.h"
-#include "settings/profile_location.h"
 #include "settings/settings_summary.h"
 #include "settings/subject_templates.h"
 
@@ -183,8 +182,8 @@ void readProfile(ProfileFile& profile, Settings& settings) {
 
 }  // namespace
 
-std::optional<Stop> loadSettings(Settings& settings, const std::string& executablePath, Console& console) {
-  settings.profilePath = locateProfile(executablePath);
+std::optional<Stop> loadSettings(Settings& settings, const std::string& profilePath, Console& console) {
+  settings.profilePath = profilePath;
   settings.periodStart = Settings{}.periodStart;
   settings.periodEnd = Settings{}.periodEnd;
   settings.boardEnabled = Settings::allBoards();

@@ -23,7 +23,8 @@ Parsed parse(const std::vector<std::string>& args) {
   Settings settings;
   CapturedConsole captured;
   Parsed parsed;
-  parsed.result = parseCommandLine(static_cast<int>(argv.size()), argv.data(), parsed.line, settings, captured.console());
+  OptionsRead read = readLongOptions(static_cast<int>(argv.size()), argv.data());
+  parsed.result = parseCommandLine(read.arguments, parsed.line, settings, captured.console());
   parsed.pass42 = settings.env.pass42;
   parsed.err = captured.err();
   return parsed;
@@ -52,6 +53,11 @@ TEST(CommandLine, NamesAndSwitches) {
       // An absolute path is a name, not a switch group: its 'n' must not touch Pass42.
       {{"/var/bbs/MSG.LOG"}, "/var/bbs/MSG.LOG", "/var/bbs/MSG.RNK", 1},
       {{"MSG.LOG", "/dev/null"}, "MSG.LOG", "/dev/null", 1},
+      // After a lone "--" every argument is a name; long options and their files are no names.
+      {{"--", "-N.LOG"}, "-N.LOG", "-N.RNK", 1},
+      {{"-N", "--", "/n", "-?"}, "/n", "-?", 0},
+      {{"MSG.LOG", "--", "--", "--help"}, "MSG.LOG", "--help", 1},
+      {{"--profile", "-N.DEF", "MSG.LOG", "--profile=OUT.TXT"}, "MSG.LOG", "MSG.RNK", 1},
   };
   for (const Case& c : cases) {
     Parsed parsed = parse(c.args);
@@ -64,7 +70,7 @@ TEST(CommandLine, NamesAndSwitches) {
 }
 
 TEST(CommandLine, NoLogName) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"-N"}, {"/n", ""}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"-N"}, {"/n", ""}, {"--"}, {"-N", "--", ""}}) {
     Parsed parsed = parse(args);
     EXPECT_EQ(parsed.result, 1);
     EXPECT_EQ(parsed.err, "集計ログファイル名を指定して下さい。"_sj);

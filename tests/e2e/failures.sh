@@ -17,23 +17,10 @@ if [ ! -x /usr/bin/time ]; then
   exit 1
 fi
 
-# The console's fixed texts in UTF-8, so that the expected messages stand here as text.
-export TLZ_CONSOLE_ENCODING=utf-8
-root=$(mktemp -d)
-trap 'chmod -R u+rwx "$root" 2>/dev/null; rm -rf "$root"' EXIT
-mkdir -p "$root/bin" "$root/work"
-cp "$tlz" "$root/bin/tlz"
-work=$root/work
-"$make_log" --messages 400 --boards 12 --ids 40 --seed 11 --output "$work/MSG.LOG"
+source "$(dirname "$0")/run_folder.sh"
 cp "$work/MSG.LOG" "$root/MSG.LOG.orig"
-failures=0
 is_root=0
 [ "$(id -u)" -eq 0 ] && is_root=1
-
-fail() {
-  echo "FAIL: $1" >&2
-  failures=$((failures + 1))
-}
 
 # run NAME PROFILE_OR_- ARGS...: runs tlz in the work folder with the profile text (or none).
 run() {
@@ -57,6 +44,14 @@ expect_status() {
 
 expect_error() {
   [ "$last_error" = "$1" ] || fail "$current: last line on stderr is '$last_error', expected '$1'"
+}
+
+# An open failure: its message, then the line that tells why.
+expect_reason() {
+  local message=$1 reason=$2 before
+  before=$(tail -n 2 "$root/err.txt" | head -n 1)
+  [ "$before" = "$message" ] || fail "$current: the line before the reason is '$before', expected '$message'"
+  expect_error "$reason"
 }
 
 expect_log_kept() {
@@ -90,7 +85,7 @@ expect_error "ボード別集計or出力に失敗しました"
 
 run "report in a missing folder" - MSG.LOG no/such/folder/OUT.RNK
 expect_status 3
-expect_error "出力ファイルが開けません。"
+expect_reason "出力ファイルが開けません。" "tlz: no/such/folder/OUT.RNK: No such file or directory"
 expect_log_kept
 
 if [ "$is_root" -eq 0 ]; then
@@ -98,7 +93,7 @@ if [ "$is_root" -eq 0 ]; then
   chmod 555 "$work/locked"
   run "report in a folder that cannot be written" - MSG.LOG locked/OUT.RNK
   expect_status 3
-  expect_error "出力ファイルが開けません。"
+  expect_reason "出力ファイルが開けません。" "tlz: locked/OUT.RNK: Permission denied"
   expect_log_kept
   chmod 755 "$work/locked"
 fi
@@ -106,19 +101,19 @@ fi
 mkdir -p "$work/FOLDER.LOG"
 run "log is a folder" - FOLDER.LOG
 expect_status 2
-expect_error "ログファイルが開けません [FOLDER.LOG]"
+expect_reason "ログファイルが開けません [FOLDER.LOG]" "tlz: FOLDER.LOG: Is a directory"
 [ -e "$work/FOLDER.RNK" ] && fail "$current: a report was created"
 
 run "log does not exist" - NONE.LOG
 expect_status 2
-expect_error "ログファイルが開けません [NONE.LOG]"
+expect_reason "ログファイルが開けません [NONE.LOG]" "tlz: NONE.LOG: No such file or directory"
 
 if [ "$is_root" -eq 0 ]; then
   cp "$work/MSG.LOG" "$work/SECRET.LOG"
   chmod 000 "$work/SECRET.LOG"
   run "log cannot be read" - SECRET.LOG
   expect_status 2
-  expect_error "ログファイルが開けません [SECRET.LOG]"
+  expect_reason "ログファイルが開けません [SECRET.LOG]" "tlz: SECRET.LOG: Permission denied"
 fi
 
 : >"$work/EMPTY.LOG"

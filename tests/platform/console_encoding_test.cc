@@ -81,6 +81,21 @@ TEST(ConsoleEncoding, EachStreamOnATerminalOrAPipe) {
   }
 }
 
+TEST(ConsoleEncoding, AnUnknownValueIsNamedOnceAndAutoUsed) {
+  for (const char* known : {"", "cp932", "CP932", "utf-8", "UTF8", "auto", "Auto"}) EXPECT_TRUE(consoleEncodingKnown(known)) << known;
+  EXPECT_TRUE(consoleEncodingKnown(nullptr));
+  for (const char* unknown : {"latin1", "sjis", "utf-16", " auto"}) EXPECT_FALSE(consoleEncodingKnown(unknown)) << unknown;
+
+  TempDir dir;
+  installTlz(dir, nullptr);
+  ProgramOptions options{{{"TLZ_CONSOLE_ENCODING", "latin1"}, {"LC_ALL", "ja_JP.UTF-8"}}, true, false};
+  ProgramRun run = runTlz(dir, {}, options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.rfind("ZERVA Ranking集計 program version 0.05a\n\n", 0), 0u);
+  EXPECT_EQ(run.err, "tlz: TLZ_CONSOLE_ENCODING 'latin1' is not cp932, utf-8 or auto; auto is used\n" +
+                         toCp932("設定ファイルがありません。\n集計ログファイル名を指定して下さい。パラメータに誤りがありました。\n"));
+}
+
 TEST(ConsoleEncoding, FileNamesKeepTheirBytes) {
   TempDir dir;
   installTlz(dir, nullptr);
@@ -88,7 +103,8 @@ TEST(ConsoleEncoding, FileNamesKeepTheirBytes) {
   ProgramOptions options{{{"TLZ_CONSOLE_ENCODING", "utf-8"}}, false, false};
   ProgramRun run = runTlz(dir, {name}, options);
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "設定ファイルがありません。\nログファイルが開けません [" + name + "]\n");
+  EXPECT_EQ(run.err, "設定ファイルがありません。\nログファイルが開けません [" + name + "]\ntlz: " + name +
+                         ": No such file or directory\n");
 }
 
 }  // namespace

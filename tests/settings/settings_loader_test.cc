@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "platform/cp932.h"
+#include "settings/profile_location.h"
 #include "support/test_support.h"
 
 // A failed comparison shows the settings by their profile names rather than as bytes.
@@ -51,7 +52,7 @@ struct Load {
 Load loadFor(const TempDir& dir, const std::string& program = "tlz") {
   CapturedConsole captured;
   Load load;
-  load.stop = loadSettings(load.settings, dir / program, captured.console());
+  load.stop = loadSettings(load.settings, locateProfile(dir / program, nullptr, nullptr), captured.console());
   load.out = captured.out();
   load.err = captured.err();
   return load;

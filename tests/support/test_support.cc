@@ -191,7 +191,12 @@ std::string installTlz(const TempDir& dir, const std::string* profile) {
 ProgramRun runTlz(const TempDir& dir, const std::vector<std::string>& args, const ProgramOptions& options) {
   std::vector<std::string> argv = {dir / "bin/tlz"};
   argv.insert(argv.end(), args.begin(), args.end());
-  return runProgram(argv[0], argv, dir / "work", options);
+  // A profile in the user's configuration folder of the machine must not reach the run.
+  ProgramOptions hermetic = options;
+  bool given = false;
+  for (const auto& [key, value] : options.environment) given = given || key == "XDG_CONFIG_HOME";
+  if (!given) hermetic.environment.emplace_back("XDG_CONFIG_HOME", dir / "config");
+  return runProgram(argv[0], argv, dir / "work", hermetic);
 }
 
 std::string maskMemory(const std::string& console) {

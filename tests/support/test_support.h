@@ -68,7 +68,8 @@ std::string toCp932(const std::string& utf8);
 // and a work folder dir/work for the log and the report. Returns the program's path.
 std::string installTlz(const TempDir& dir, const std::string* profile);
 
-// Runs the installed tlz in dir/work with the arguments after the program name.
+// Runs the installed tlz in dir/work with the arguments after the program name, with
+// XDG_CONFIG_HOME set to dir/config unless options set it.
 ProgramRun runTlz(const TempDir& dir, const std::vector<std::string>& args, const ProgramOptions& options = {});
 
 // Writes dir/MSG.LOG with the project's log generator (tools/make_log) and the given options, and
