@@ -14,14 +14,14 @@ bool isSwitchGroup(const std::string& argument) {
   return argument[0] == '/' && argument.find('/', 1) == std::string::npos;
 }
 
-// The report would replace the log: the same name, or the same file reached by another spelling,
-// a hard link or a symbolic link.
-bool reportIsLog(const std::string& logName, const std::string& reportName) {
-  if (logName == reportName) return true;
-  struct stat log;
-  struct stat report;
-  if (::stat(logName.c_str(), &log) != 0 || ::stat(reportName.c_str(), &report) != 0) return false;
-  return log.st_dev == report.st_dev && log.st_ino == report.st_ino;
+// An output would replace the file of another name: the same name, or the same file reached by
+// another spelling, a hard link or a symbolic link.
+bool sameFile(const std::string& name, const std::string& other) {
+  if (name == other) return true;
+  struct stat one;
+  struct stat two;
+  if (::stat(name.c_str(), &one) != 0 || ::stat(other.c_str(), &two) != 0) return false;
+  return one.st_dev == two.st_dev && one.st_ino == two.st_ino;
 }
 
 void takeFileName(CommandLine& line, const std::string& name) {
@@ -57,8 +57,20 @@ int parseCommandLine(const CommandArguments& arguments, CommandLine& line, Setti
     parts.extension = ".RNK";
     line.reportName = joinPath(parts);
   }
-  if (reportIsLog(line.logName, line.reportName)) {
+  if (sameFile(line.logName, line.reportName)) {
     consoleText(console, ConsoleStream::Err, "出力ファイル名がログファイル名と同じです。"_con);
+    return 1;
+  }
+  return 0;
+}
+
+int checkPageName(const std::string& pageName, const CommandLine& line, Console& console) {
+  if (sameFile(line.logName, pageName)) {
+    consoleText(console, ConsoleStream::Err, "出力ファイル名がログファイル名と同じです。"_con);
+    return 1;
+  }
+  if (sameFile(line.reportName, pageName)) {
+    consoleBytes(console, ConsoleStream::Err, "tlz: the page " + pageName + " is the report\n");
     return 1;
   }
   return 0;

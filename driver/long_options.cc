@@ -6,7 +6,7 @@
 namespace {
 
 // What a long option does; a new option is a new row in longOptions and a case below.
-enum class LongOptionKind { Help, Version, Profile };
+enum class LongOptionKind { Help, Version, Profile, Html };
 
 struct LongOption {
   std::string_view name;
@@ -19,6 +19,7 @@ constexpr LongOption longOptions[] = {
     {"--help", LongOptionKind::Help, false},
     {"--version", LongOptionKind::Version, false},
     {"--profile", LongOptionKind::Profile, true},
+    {"--html", LongOptionKind::Html, true},
 };
 
 const char tryHelp[] = "Try 'tlz --help' for more information.\n";
@@ -74,6 +75,9 @@ OptionsRead readLongOptions(int argc, const char* const* argv) {
       case LongOptionKind::Profile:
         read.profile = file;
         break;
+      case LongOptionKind::Html:
+        read.html = file;
+        break;
     }
   }
   for (++i; i < argc; ++i) read.arguments.namesOnly.emplace_back(argv[i]);
@@ -90,6 +94,9 @@ std::string helpText() {
          "  -?, /?            show the short usage text (status 255)\n"
          "      --profile=FILE, --profile FILE\n"
          "                    read the profile FILE instead of looking for one\n"
+         "      --html=FILE, --html FILE\n"
+         "                    also write the tally as a web page with charts (UTF-8 HTML) to\n"
+         "                    FILE, put in place like the report only when the run succeeds\n"
          "      --help        show this help and exit\n"
          "      --version     show the version and exit\n"
          "  --                every later argument is a file name\n"
