@@ -237,6 +237,40 @@ std::string hourSection(const PageFigures& figures, const MemberTexts& texts) {
   return out + "</tfoot>\n</table>\n</div>\n</section>\n";
 }
 
+// What closes the ID table or a board's table.
+struct MemberFooter {
+  bool ranked;
+  // The rank limit cut rows off: the Total line sums the rows listed.
+  bool cut;
+  std::size_t rows;
+  std::uint64_t rowPosts;
+  std::uint64_t rowRes;
+  int members;
+  std::uint64_t posts;
+  std::uint64_t res;
+  // The cells after the shares, for the columns that only the rows fill.
+  const char* trailing;
+};
+
+// Ends the table's body and writes its foot: the Total line when rows were cut off (their sums and
+// shares of the table's totals), then the All line (the members, the totals, and the shares of new
+// threads and replies in all posts).
+void appendMemberFooter(std::string& out, const MemberFooter& foot) {
+  const std::string lead = foot.ranked ? "<td></td>" : "";
+  const std::uint64_t totalNew = foot.posts - foot.res;
+  out += "</tbody>\n<tfoot>\n";
+  if (foot.cut) {
+    out += "<tr class=\"total\">" + lead + "<td>Total</td><td>" + std::to_string(foot.rows) + " 名</td>" +
+           number(foot.rowPosts) + number(foot.rowPosts - foot.rowRes) + number(foot.rowRes) +
+           share(percentOf(foot.rowPosts, foot.posts)) + share(percentOf(foot.rowPosts - foot.rowRes, totalNew)) +
+           share(percentOf(foot.rowRes, foot.res)) + foot.trailing + "</tr>\n";
+  }
+  out += "<tr class=\"all\">" + lead + "<td>All</td><td>" + std::to_string(foot.members) + " 名</td>" +
+         number(foot.posts) + number(totalNew) + number(foot.res) + "<td></td>" +
+         share(percentOf(totalNew, foot.posts)) + share(percentOf(foot.res, foot.posts)) + foot.trailing + "</tr>\n";
+  out += "</tfoot>\n";
+}
+
 std::string idSection(const PageFigures& figures, const MemberTexts& texts) {
   const IdTableFigures& ids = figures.ids;
   const bool ranked = ids.limit != 0;
@@ -254,19 +288,10 @@ std::string idSection(const PageFigures& figures, const MemberTexts& texts) {
     row.share(percentOf(member.res, member.posts), 1);
     out += "</tr>\n";
   }
-  out += "</tbody>\n<tfoot>\n";
-  const std::string lead = ranked ? "<td></td>" : "";
-  if (ranked && static_cast<int>(ids.rows.size()) < ids.members) {
-    out += "<tr class=\"total\">" + lead + "<td>Total</td><td>" + std::to_string(ids.rows.size()) + " 名</td>" +
-           number(ids.rowPosts) + number(ids.rowPosts - ids.rowRes) + number(ids.rowRes) +
-           share(percentOf(ids.rowPosts, figures.totalPosts)) + share(percentOf(ids.rowPosts - ids.rowRes, totalNew)) +
-           share(percentOf(ids.rowRes, figures.totalRes)) + "<td></td></tr>\n";
-  }
-  out += "<tr class=\"all\">" + lead + "<td>All</td><td>" + std::to_string(ids.members) + " 名</td>" +
-         number(figures.totalPosts) + number(totalNew) + number(figures.totalRes) + "<td></td>" +
-         share(percentOf(totalNew, figures.totalPosts)) + share(percentOf(figures.totalRes, figures.totalPosts)) +
-         "<td></td></tr>\n";
-  return out + "</tfoot>\n</table>\n</section>\n";
+  const bool cut = ranked && static_cast<int>(ids.rows.size()) < ids.members;
+  appendMemberFooter(out, {ranked, cut, ids.rows.size(), ids.rowPosts, ids.rowRes, ids.members, figures.totalPosts,
+                           figures.totalRes, "<td></td>"});
+  return out + "</table>\n</section>\n";
 }
 
 std::string rankingSection(const PageFigures& figures, const MemberTexts& texts, const RankingFigures& ranking) {
@@ -330,18 +355,9 @@ void appendBoardTable(std::string& out, const MemberTexts& texts, const BoardTab
               static_cast<double>(board.res));
     out += "</tr>\n";
   }
-  out += "</tbody>\n<tfoot>\n";
-  const std::string lead = table.ranked ? "<td></td>" : "";
-  if (table.cut) {
-    out += "<tr class=\"total\">" + lead + "<td>Total</td><td>" + std::to_string(table.rows.size()) + " 名</td>" +
-           number(table.rowPosts) + number(table.rowPosts - table.rowRes) + number(table.rowRes) +
-           share(percentOf(table.rowPosts, board.posts)) + share(percentOf(table.rowPosts - table.rowRes, boardNew)) +
-           share(percentOf(table.rowRes, board.res)) + "</tr>\n";
-  }
-  out += "<tr class=\"all\">" + lead + "<td>All</td><td>" + std::to_string(table.members) + " 名</td>" +
-         number(board.posts) + number(boardNew) + number(board.res) + "<td></td>" +
-         share(percentOf(boardNew, board.posts)) + share(percentOf(board.res, board.posts)) + "</tr>\n";
-  out += "</tfoot>\n</table>\n</details>\n";
+  appendMemberFooter(out, {table.ranked, table.cut, table.rows.size(), table.rowPosts, table.rowRes, table.members,
+                           board.posts, board.res, ""});
+  out += "</table>\n</details>\n";
 }
 
 }  // namespace
