@@ -111,17 +111,8 @@ void days(const DayCounts& counts, PageFigures& figures) {
     while (end > first && counts.days[end - 1].posts == 0) --end;
   }
   for (std::size_t i = first; i < end; ++i) {
-    // The date back from its day number (the days-from-civil method turned round).
-    const std::int64_t z = counts.firstDay + static_cast<std::int64_t>(i) + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t dayOfEra = z - era * 146097;
-    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
-    const std::int64_t month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
-    const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    const std::int64_t day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
-    figures.days.push_back({year, month, day, counts.days[i].posts, counts.days[i].res});
+    const DateTime date = dateOfDay(counts.firstDay + static_cast<std::int64_t>(i));
+    figures.days.push_back({date.year, date.month, date.day, counts.days[i].posts, counts.days[i].res});
   }
 }
 

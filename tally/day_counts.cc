@@ -40,6 +40,17 @@ std::int64_t dayNumber(std::int64_t year, std::int64_t month, std::int64_t day) 
   return era * 146097 + dayOfEra - 719468;
 }
 
+DateTime dateOfDay(std::int64_t number) {
+  const std::int64_t z = number + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t dayOfEra = z - era * 146097;
+  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
+  const std::int64_t month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+  return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, dayOfYear - (153 * monthFromMarch + 2) / 5 + 1, 0, 0, 0};
+}
+
 bool isCalendarDay(const DateTime& time) {
   return time.month >= 1 && time.month <= 12 && time.day >= 1 && time.day <= monthLength(time.year, time.month);
 }

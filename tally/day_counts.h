@@ -29,6 +29,9 @@ struct DayCounts {
 // The day number of a date of the calendar: days since 1970-01-01, negative before it.
 std::int64_t dayNumber(std::int64_t year, std::int64_t month, std::int64_t day);
 
+// The date of a day number (its time 00:00:00): dayNumber turned round.
+DateTime dateOfDay(std::int64_t number);
+
 // The date is a day of the calendar: month 1 to 12, day 1 to the month's length.
 bool isCalendarDay(const DateTime& time);
 

@@ -20,8 +20,19 @@ TEST(DayCounts, DayNumbersOfTheCalendar) {
       {1970, 1, 1, 0},    {1970, 1, 2, 1},      {1969, 12, 31, -1},  {1972, 3, 1, 790},
       {1996, 4, 1, 9587}, {2000, 2, 29, 11016}, {2000, 3, 1, 11017}, {2069, 12, 31, 36524},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(dayNumber(c.year, c.month, c.day), c.number) << c.year << "/" << c.month << "/" << c.day;
+    EXPECT_EQ(dateOfDay(c.number), (DateTime{c.year, c.month, c.day, 0, 0, 0})) << c.number;
+  }
+  // Every day of the log's years and back.
+  for (std::int64_t number = dayNumber(1970, 1, 1); number <= dayNumber(2069, 12, 31); ++number) {
+    const DateTime date = dateOfDay(number);
+    ASSERT_TRUE(isCalendarDay(date)) << number;
+    ASSERT_EQ(dayNumber(date.year, date.month, date.day), number);
+    if (number > 0) {
+      ASSERT_LT(dateOfDay(number - 1), date);
+    }
+  }
 }
 
 TEST(DayCounts, CalendarDays) {
