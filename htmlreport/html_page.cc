@@ -2,10 +2,10 @@
 #include "htmlreport/html_page.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "htmlreport/html_text.h"
 #include "htmlreport/svg_charts.h"
+#include "htmlreport/time_bands.h"
 #include "report/percent_of.h"
 
 namespace {
@@ -85,12 +85,6 @@ MemberTexts memberTexts(const PageFigures& figures) {
     texts.handles.push_back(logText(figures.handles[id]));
   }
   return texts;
-}
-
-std::string twoDigits(std::int64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%02lld", static_cast<long long>(value));
-  return text;
 }
 
 std::string date(const DateTime& time) {
@@ -216,21 +210,16 @@ std::string hourSection(const PageFigures& figures, const MemberTexts& texts) {
     out += "</tr>\n";
   }
   out += "</tbody>\n<tfoot>\n";
-  struct BandRow {
-    const char* label;
-    int first;
-    int last;
-  };
-  static constexpr BandRow bands[] = {
-      {"昼間 (8:00～18:59)", 8, 18}, {"夜間 (19:00～22:59)", 19, 22}, {"深夜 (23:00～7:59)", 23, 7}};
-  for (const BandRow& band : bands) {
+  for (const TimeBand& band : TIME_BANDS) {
     std::uint64_t posts = 0, res = 0;
     for (int hour = band.first;; hour = (hour + 1) % MAX_HOURS) {
       posts += figures.hours[static_cast<std::size_t>(hour)].posts;
       res += figures.hours[static_cast<std::size_t>(hour)].res;
       if (hour == band.last) break;
     }
-    out += hourRow(band.label, posts, res, figures.totalPosts);
+    const std::string label =
+        std::string(band.name) + " (" + std::to_string(band.first) + ":00～" + std::to_string(band.last) + ":59)";
+    out += hourRow(label, posts, res, figures.totalPosts);
     if (figures.topPosters) out += "<td colspan=\"5\"></td>";
     out += "</tr>\n";
   }

@@ -2,6 +2,7 @@
 #include "htmlreport/html_text.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "platform/cp932_utf8.h"
 
@@ -49,6 +50,12 @@ std::string escapeHtml(std::string_view utf8) {
 }
 
 std::string logText(std::string_view cp932) { return escapeHtml(cp932ToUtf8(cp932)); }
+
+std::string twoDigits(std::int64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%02lld", static_cast<long long>(value));
+  return text;
+}
 
 std::string decimals(double value, int places) {
   char text[400];

@@ -12,5 +12,8 @@ std::string escapeHtml(std::string_view utf8);
 // A CP932 text from the log (a handle, a board name), in UTF-8 and escaped.
 std::string logText(std::string_view cp932);
 
+// A number of at least two digits, zero-padded, as "%02d" prints it (hours, months, days).
+std::string twoDigits(std::int64_t value);
+
 // A number with the given decimals, as "%.*f" prints it (std::to_chars converts alike, faster).
 std::string decimals(double value, int places);

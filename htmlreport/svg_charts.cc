@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "htmlreport/html_text.h"
+#include "htmlreport/time_bands.h"
 
 namespace {
 
@@ -93,26 +93,6 @@ std::string countsTip(const std::string& when, std::uint64_t posts, std::uint64_
          std::to_string(res) + ")";
 }
 
-std::string twoDigits(std::int64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%02lld", static_cast<long long>(value));
-  return text;
-}
-
-// The hours of a band, first to last, and how it is named and shaded.
-struct Band {
-  int first;
-  int last;
-  const char* name;
-  const char* shade;
-};
-constexpr Band BANDS[] = {
-    {8, 18, "昼間", "band-day"},
-    {19, 22, "夜間", "band-evening"},
-    {23, 23, "深夜", "band-night"},
-    {0, 7, "深夜", "band-night"},
-};
-
 }  // namespace
 
 std::string dayChart(const std::vector<DayFigures>& days) {
@@ -144,11 +124,17 @@ std::string hourChart(const std::array<HourFigures, MAX_HOURS>& hours) {
   for (const HourFigures& hour : hours) highest = std::max(highest, hour.posts);
   const Plot plot = plotFor(MAX_HOURS, 24, highest);
   std::string out = openChart(plot, "hours", "時間別書き込み数");
-  for (const Band& band : BANDS) {
-    const double x = LEFT + plot.barStep * band.first;
-    out += "<rect class=\"" + std::string(band.shade) + "\" x=\"" + unit(x) + "\" y=\"" + unit(TOP) + "\" width=\"" +
-           unit(plot.barStep * (band.last - band.first + 1)) + "\" height=\"" + unit(PLOT_HEIGHT) + "\"/>";
-    out += "<text class=\"band\" x=\"" + unit(x + 3) + "\" y=\"" + unit(TOP - 6) + "\">" + band.name + "</text>\n";
+  for (const TimeBand& band : TIME_BANDS) {
+    // A band that passes midnight is shaded in two parts.
+    const std::pair<int, int> parts[] = {{band.first, band.first <= band.last ? band.last : MAX_HOURS - 1},
+                                         {0, band.first <= band.last ? -1 : band.last}};
+    for (const auto& [first, last] : parts) {
+      if (last < first) continue;
+      const double x = LEFT + plot.barStep * first;
+      out += "<rect class=\"" + std::string(band.shade) + "\" x=\"" + unit(x) + "\" y=\"" + unit(TOP) + "\" width=\"" +
+             unit(plot.barStep * (last - first + 1)) + "\" height=\"" + unit(PLOT_HEIGHT) + "\"/>";
+      out += "<text class=\"band\" x=\"" + unit(x + 3) + "\" y=\"" + unit(TOP - 6) + "\">" + band.name + "</text>\n";
+    }
   }
   out += scale(plot);
   for (int hour = 0; hour < MAX_HOURS; ++hour) {
