@@ -31,7 +31,8 @@ std::uint64_t scaleStep(std::uint64_t top) {
 struct Plot {
   double barStep = 0;  // width given to one bar
   double width = 0;    // of the plot area
-  std::uint64_t top = 1;
+  std::uint64_t step = 1;  // of the scale
+  std::uint64_t top = 1;   // the scale's highest figure, a multiple of step
   double y(std::uint64_t value) const {
     return TOP + PLOT_HEIGHT - PLOT_HEIGHT * static_cast<double>(value) / static_cast<double>(top);
   }
@@ -41,8 +42,8 @@ Plot plotFor(std::size_t bars, double barStep, std::uint64_t highest) {
   Plot plot;
   plot.barStep = barStep;
   plot.width = barStep * static_cast<double>(bars);
-  const std::uint64_t step = scaleStep(std::max<std::uint64_t>(highest, 1));
-  plot.top = (std::max<std::uint64_t>(highest, 1) + step - 1) / step * step;
+  plot.step = scaleStep(std::max<std::uint64_t>(highest, 1));
+  plot.top = (std::max<std::uint64_t>(highest, 1) + plot.step - 1) / plot.step * plot.step;
   return plot;
 }
 
@@ -57,8 +58,7 @@ std::string openChart(const Plot& plot, const char* kind, const std::string& lab
 // The scale: a line and a figure at every step, and the base line.
 std::string scale(const Plot& plot) {
   std::string out;
-  const std::uint64_t step = scaleStep(plot.top);
-  for (std::uint64_t value = 0; value <= plot.top; value += step) {
+  for (std::uint64_t value = 0; value <= plot.top; value += plot.step) {
     const std::string y = unit(plot.y(value));
     out += "<line class=\"grid\" x1=\"" + unit(LEFT) + "\" x2=\"" + unit(LEFT + plot.width) + "\" y1=\"" + y +
            "\" y2=\"" + y + "\"/>";
