@@ -51,25 +51,29 @@ DateTime dateOfDay(std::int64_t number) {
   return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, dayOfYear - (153 * monthFromMarch + 2) / 5 + 1, 0, 0, 0};
 }
 
-bool isCalendarDay(const DateTime& time) {
-  return time.month >= 1 && time.month <= 12 && time.day >= 1 && time.day <= monthLength(time.year, time.month);
-}
-
 DayCounts dayTableFor(const DateTime& periodStart, const DateTime& periodEnd) {
   DayCounts days;
   days.kept = true;
   const std::int64_t first = std::max(periodDay(periodStart), dayNumber(FIRST_LOG_YEAR, 1, 1));
   const std::int64_t last = std::min(periodDay(periodEnd), dayNumber(LAST_LOG_YEAR, 12, 31));
   days.firstDay = first;
-  if (last >= first) days.days.resize(static_cast<std::size_t>(last - first + 1));
+  if (last < first) return days;
+  days.days.resize(static_cast<std::size_t>(last - first + 1));
+  const DateTime firstDate = dateOfDay(first);
+  const DateTime lastDate = dateOfDay(last);
+  days.firstMonth = firstDate.year * 12 + firstDate.month - 1;
+  for (std::int64_t month = days.firstMonth; month <= lastDate.year * 12 + lastDate.month - 1; ++month) {
+    const std::int64_t year = month / 12;
+    days.monthStarts.push_back(dayNumber(year, month % 12 + 1, 1) - first);
+    days.monthLengths.push_back(monthLength(year, month % 12 + 1));
+  }
   return days;
 }
 
 DayCounts emptyDaysLike(const DayCounts& days) {
-  DayCounts empty;
-  empty.kept = days.kept;
-  empty.firstDay = days.firstDay;
-  empty.days.resize(days.days.size());
+  DayCounts empty = days;
+  empty.days.assign(days.days.size(), {});
+  empty.unplaced = {};
   return empty;
 }
 

@@ -24,10 +24,11 @@ TEST(DayCounts, DayNumbersOfTheCalendar) {
     EXPECT_EQ(dayNumber(c.year, c.month, c.day), c.number) << c.year << "/" << c.month << "/" << c.day;
     EXPECT_EQ(dateOfDay(c.number), (DateTime{c.year, c.month, c.day, 0, 0, 0})) << c.number;
   }
-  // Every day of the log's years and back.
+  // Every day of the log's years and back, each found at its place in a table of them all.
+  const DayCounts table = dayTableFor({1970, 1, 1, 0, 0, 0}, {2069, 12, 31, 0, 0, 0});
   for (std::int64_t number = dayNumber(1970, 1, 1); number <= dayNumber(2069, 12, 31); ++number) {
     const DateTime date = dateOfDay(number);
-    ASSERT_TRUE(isCalendarDay(date)) << number;
+    ASSERT_EQ(dayIndexOf(table, date), static_cast<std::size_t>(number)) << number;
     ASSERT_EQ(dayNumber(date.year, date.month, date.day), number);
     if (number > 0) {
       ASSERT_LT(dateOfDay(number - 1), date);
@@ -35,16 +36,17 @@ TEST(DayCounts, DayNumbersOfTheCalendar) {
   }
 }
 
-TEST(DayCounts, CalendarDays) {
-  EXPECT_TRUE(isCalendarDay({1996, 2, 29, 0, 0, 0}));
-  EXPECT_FALSE(isCalendarDay({1997, 2, 29, 0, 0, 0}));
-  EXPECT_TRUE(isCalendarDay({2000, 2, 29, 0, 0, 0}));
-  EXPECT_FALSE(isCalendarDay({1900, 2, 29, 0, 0, 0}));
-  EXPECT_FALSE(isCalendarDay({1996, 4, 31, 0, 0, 0}));
-  EXPECT_FALSE(isCalendarDay({1996, 13, 1, 0, 0, 0}));
-  EXPECT_FALSE(isCalendarDay({1996, 0, 1, 0, 0, 0}));
-  EXPECT_FALSE(isCalendarDay({1996, 4, 0, 0, 0, 0}));
-  EXPECT_FALSE(isCalendarDay({1996, 4, -3, 0, 0, 0}));
+// Dates that are no day of the calendar have no place in a table, even one that spans them.
+TEST(DayCounts, DatesOffTheCalendarHaveNoDay) {
+  const DayCounts table = dayTableFor({1970, 1, 1, 0, 0, 0}, {2069, 12, 31, 0, 0, 0});
+  const DateTime dates[] = {{1997, 2, 29, 0, 0, 0}, {2069, 2, 29, 0, 0, 0}, {1996, 4, 31, 0, 0, 0},
+                            {1996, 13, 1, 0, 0, 0}, {1996, 0, 1, 0, 0, 0},  {1996, 4, 0, 0, 0, 0},
+                            {1996, 4, -3, 0, 0, 0}, {1996, -1, 5, 0, 0, 0}, {1969, 12, 31, 0, 0, 0},
+                            {2070, 1, 1, 0, 0, 0}};
+  for (const DateTime& date : dates)
+    EXPECT_EQ(dayIndexOf(table, date), SIZE_MAX) << date.year << "/" << date.month << "/" << date.day;
+  EXPECT_EQ(dayIndexOf(table, {1996, 2, 29, 0, 0, 0}), static_cast<std::size_t>(dayNumber(1996, 2, 29)));
+  EXPECT_EQ(dayIndexOf(table, {2000, 2, 29, 0, 0, 0}), static_cast<std::size_t>(dayNumber(2000, 2, 29)));
 }
 
 TEST(DayCounts, TableOfAPeriodWithinTheLogsYears) {
@@ -80,9 +82,11 @@ TEST(DayCounts, CountsOnTheDayOrAsUnplaced) {
   countDay(table, {1996, 4, 30, 12, 0, 0}, true);
   countDay(table, {1996, 4, 31, 12, 0, 0}, true);
   countDay(table, {1996, 3, 31, 12, 0, 0}, false);
-  EXPECT_EQ(table.days[0], (DayCount{2, 1}));
+  countDay(table, {1996, 3, 31, 13, 0, 0}, false);
+  countDay(table, {1996, 4, 1, 8, 0, 0}, false);
+  EXPECT_EQ(table.days[0], (DayCount{3, 1}));
   EXPECT_EQ(table.days[29], (DayCount{1, 1}));
-  EXPECT_EQ(table.unplaced, (DayCount{2, 1}));
+  EXPECT_EQ(table.unplaced, (DayCount{3, 1}));
 
   DayCounts notKept;
   countDay(notKept, {1996, 4, 1, 0, 0, 0}, false);
