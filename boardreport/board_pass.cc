@@ -14,6 +14,11 @@ namespace {
 
 const char* const boardHeading = "\n\n＝ ボード別集計結果 ＝\n\n"_sj;
 
+// Why the stage refuses a log that cannot be read again; the stage's failure message follows it.
+const FixedText& cannotReadAgain =
+    "ボード別集計はログファイルを読み直しますが、"
+    "パイプなどのログファイルは読み直せません。\n"_con;
+
 const char* const boardIdLegend =
     "\nPost ･･･ ボード別ＩＤ別書き込み数\n"
     "New  ･･･ ボード別ＩＤ別新規書き込み数\n"
@@ -75,14 +80,19 @@ bool legendInArticle(const Settings& settings, int legendsWritten) {
 
 StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& settings, TallyTables& tables,
                               Console& console, unsigned threads, RecountedBoards* recounted) {
-  const SectionFrame frame = sectionFrame(settings);
-  if (frame.opensArticle) beginArticle(report, settings.output.upBoard, settings.boardSubject);
-  if (frame.heading) reportWrite(report, boardHeading);
-
   std::vector<int> boards;
   for (int board = 0; board < MAX_BOARDS; ++board) {
     if (settings.boardEnabled[board] != 0 && tables.boardPosts[board] != 0) boards.push_back(board);
   }
+  // Whether a board must be read again depends on the log's text: a log that cannot be is refused
+  // before anything is written, whatever it holds.
+  if (!boards.empty() && !dosCanReadAgain(log)) {
+    consoleText(console, ConsoleStream::Err, cannotReadAgain);
+    return {.ok = false, .stop = std::nullopt};
+  }
+  const SectionFrame frame = sectionFrame(settings);
+  if (frame.opensArticle) beginArticle(report, settings.output.upBoard, settings.boardSubject);
+  if (frame.heading) reportWrite(report, boardHeading);
   TablesAhead ahead;
   const bool writtenAhead =
       tablesCanBeWrittenAhead(settings, tables, threads) && startTablesAhead(ahead, boards, settings, tables, threads);

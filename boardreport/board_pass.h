@@ -28,10 +28,13 @@ using RecountedBoards = std::array<std::optional<BoardRecount>, MAX_BOARDS>;
 // posts, in board order, its recount's table (rescanBoard), framed as [Output_Split] Split and
 // Board and [Output] Type say, with the legend as [Output_Split] Hanrei says. With one article per
 // board posted on its own board ([Output_Split] Board 2, upload), leaves [Output] UpBoard at the
-// last board's number. Fails (ok false) when the log cannot be read again; stops with status 42
-// when no memory is left to copy a handle or a board name. With threads above 1, the tables of
-// the boards that take their kept counts are sorted ahead by that many threads, or, with
-// [Display] Silent on and every board taking its kept counts, written ahead (the report and the
-// console are the same). When recounted is given, the recounts read from the log are kept in it.
+// last board's number. Fails (ok false) when the log cannot be read again, or was changed before a
+// board was read from it again (rescanBoard); a log that cannot be read again at all (a pipe, a
+// FIFO) fails before anything is written when there is a board to write, with a message saying
+// why on standard error, as whether a board must be read again depends on the log's text. Stops
+// with status 42 when no memory is left to copy a handle or a board name. With threads above 1,
+// the tables of the boards that take their kept counts are sorted ahead by that many threads, or,
+// with [Display] Silent on and every board taking its kept counts, written ahead (the report and
+// the console are the same). When recounted is given, the recounts read from the log are kept in it.
 StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& settings, TallyTables& tables,
                               Console& console, unsigned threads = 1, RecountedBoards* recounted = nullptr);

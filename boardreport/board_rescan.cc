@@ -59,7 +59,8 @@ StageOutcome readBoardFromLog(int boardIndex, DosTextReader& log, const Settings
     }
     if (dots > 0 && tables.totalPosts % dots == 0) consoleDot(console);
   }
-  if (log.readError) return {.ok = false, .stop = std::nullopt};
+  // What was read again is what the scan read only when the log is as it was when it was opened.
+  if (!dosUnchangedSinceStart(log)) return {.ok = false, .stop = std::nullopt};
   return {};
 }
 

@@ -7,13 +7,6 @@
 
 namespace {
 
-// An argument is a group of switch letters when it opens with '-' or '/'. On Linux every absolute
-// path opens with '/', so an argument with a second '/' after its first character is a file name.
-bool isSwitchGroup(const std::string& argument) {
-  if (argument[0] == '-') return true;
-  return argument[0] == '/' && argument.find('/', 1) == std::string::npos;
-}
-
 // An output would replace the file of another name: the same name, or the same file reached by
 // another spelling, a hard link or a symbolic link.
 bool sameFile(const std::string& name, const std::string& other) {
@@ -29,6 +22,13 @@ void takeFileName(CommandLine& line, const std::string& name) {
 }
 
 }  // namespace
+
+// On Linux every absolute path opens with '/', so an argument with a second '/' after its first
+// character is a file name.
+bool isSwitchGroup(const std::string& argument) {
+  if (argument[0] == '-') return true;
+  return argument[0] == '/' && argument.find('/', 1) == std::string::npos;
+}
 
 int parseCommandLine(const CommandArguments& arguments, CommandLine& line, Settings& settings, Console& console) {
   for (const std::string& argument : arguments.switchesAndNames) {

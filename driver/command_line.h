@@ -17,6 +17,10 @@ struct CommandLine {
   bool showUsage = false;
 };
 
+// An argument (not empty) is a group of switch letters: it opens with '-', or with '/' and holds
+// no other '/'.
+bool isSwitchGroup(const std::string& argument);
+
 // Reads the switch groups and file names that the long options left (readLongOptions) into line;
 // the switch N turns [Env] Pass42 off. Returns 0 on success (also when "?" asked for the usage
 // text), or 1 when no log name was given or the report would overwrite the log, after writing the

@@ -6,7 +6,7 @@
 namespace {
 
 // What a long option does; a new option is a new row in longOptions and a case below.
-enum class LongOptionKind { Help, Version, Profile, Html };
+enum class LongOptionKind { Help, Version, Profile, Html, Check };
 
 struct LongOption {
   std::string_view name;
@@ -20,6 +20,7 @@ constexpr LongOption longOptions[] = {
     {"--version", LongOptionKind::Version, false},
     {"--profile", LongOptionKind::Profile, true},
     {"--html", LongOptionKind::Html, true},
+    {"--check", LongOptionKind::Check, false},
 };
 
 const char tryHelp[] = "Try 'tlz --help' for more information.\n";
@@ -78,6 +79,9 @@ OptionsRead readLongOptions(int argc, const char* const* argv) {
       case LongOptionKind::Html:
         read.html = file;
         break;
+      case LongOptionKind::Check:
+        read.check = true;
+        break;
     }
   }
   for (++i; i < argc; ++i) read.arguments.namesOnly.emplace_back(argv[i]);
@@ -86,6 +90,7 @@ OptionsRead readLongOptions(int argc, const char* const* argv) {
 
 std::string helpText() {
   return "Usage: tlz [OPTION]... LOGFILE [REPORTFILE]\n"
+         "   or: tlz --check [--profile FILE] [-N] [LOGFILE]\n"
          "Tally a BBS host's message log (Shift-JIS) into a ranking report (CP932).\n"
          "REPORTFILE defaults to LOGFILE with the extension .RNK. The report replaces an existing\n"
          "file only when the run succeeds.\n"
@@ -97,6 +102,10 @@ std::string helpText() {
          "      --html=FILE, --html FILE\n"
          "                    also write the tally as a web page with charts (UTF-8 HTML) to\n"
          "                    FILE, put in place like the report only when the run succeeds\n"
+         "      --check       write no report: tell what a run would do with the profile and the\n"
+         "                    log, and why its report would be empty or smaller than expected\n"
+         "                    (status 0 nothing to tell, 1 something needs attention, 2 the log\n"
+         "                    cannot be opened)\n"
          "      --help        show this help and exit\n"
          "      --version     show the version and exit\n"
          "  --                every later argument is a file name\n"

@@ -32,6 +32,8 @@ struct OptionsRead {
   std::optional<std::string> profile;
   // --html FILE, the last one given: the page of the tally written besides the report.
   std::optional<std::string> html;
+  // --check: the diagnosis instead of a run.
+  bool check = false;
   CommandArguments arguments;
   // For Refused: the lines for standard error.
   std::string refusal;

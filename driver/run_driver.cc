@@ -13,6 +13,7 @@
 #include <string>
 
 #include "boardreport/board_pass.h"
+#include "driver/check_command.h"
 #include "driver/command_line.h"
 #include "driver/long_options.h"
 #include "driver/page_file.h"
@@ -150,6 +151,7 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   const OptionsRead options = readLongOptions(argc, argv);
   if (std::optional<int> status = endBeforeTheRun(options, console)) return *status;
   warnOfUnknownEncoding(console);
+  if (options.check) return runCheckCommand(options, executablePath(argc > 0 ? argv[0] : nullptr), console);
   const std::string profilePath =
       options.profile ? *options.profile
                       : locateProfile(executablePath(argc > 0 ? argv[0] : nullptr), std::getenv("XDG_CONFIG_HOME"),

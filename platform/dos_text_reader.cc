@@ -41,6 +41,32 @@ std::size_t pageSize() {
 
 std::size_t distance(const char* from, const char* to) { return static_cast<std::size_t>(to - from); }
 
+// The size and the modification time (in nanoseconds) that a file tells.
+struct FileState {
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;
+};
+
+FileState fileStateOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+bool fileState(int fd, FileState& state) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return false;
+  state = fileStateOf(info);
+  return true;
+}
+
+// The bytes end at the size of the start. A file cut short since may have handed out zero bytes in
+// place of its last ones without a read failing (the rest of a page past its new end reads as
+// zeros): then the end is a read error. Returns false, as there are no more bytes.
+bool endAtSizeOfStart(DosTextReader& reader) {
+  if (!dosSizeKept(reader)) reader.readError = true;
+  return false;
+}
+
 // The index tells where bytes stand in data: when they move, it no longer holds.
 void invalidateIndex(DosTextReader& reader) { reader.index.base = reader.index.end = 0; }
 
@@ -120,25 +146,22 @@ bool readMore(DosTextReader& reader) {
     reader.readOffset = end;
   }
   char* const into = reader.buffer.data() + unread;
-  const std::size_t room = reader.buffer.size() - unread;
+  std::size_t room = reader.buffer.size() - unread;
+  if (reader.sizeAtStart != DOS_SIZE_UNKNOWN) {
+    if (end >= reader.sizeAtStart) return endAtSizeOfStart(reader);
+    room = static_cast<std::size_t>(std::min<std::uint64_t>(room, reader.sizeAtStart - end));
+  }
   ssize_t got;
   do {
     got = reader.positional ? ::pread(reader.fd, into, room, static_cast<off_t>(end)) : ::read(reader.fd, into, room);
   } while (got < 0 && errno == EINTR);
   if (got <= 0) {
-    reader.readError = got < 0;
+    // Nothing more where the size of the start said there were bytes: the file was cut short.
+    reader.readError = got < 0 || reader.sizeAtStart != DOS_SIZE_UNKNOWN;
     return false;
   }
   reader.readOffset += static_cast<std::uint64_t>(got);
   reader.available += static_cast<std::size_t>(got);
-  return true;
-}
-
-// Whether a mapped file has grown beyond the size it had: then it is mapped on to its new end.
-bool fileGrew(DosTextReader& reader) {
-  struct stat info;
-  if (::fstat(reader.fd, &info) != 0 || static_cast<std::uint64_t>(info.st_size) <= reader.mappableSize) return false;
-  reader.mappableSize = static_cast<std::uint64_t>(info.st_size);
   return true;
 }
 
@@ -147,7 +170,7 @@ bool fileGrew(DosTextReader& reader) {
 // are none.
 bool fetch(DosTextReader& reader) {
   if (reader.mappableSize > 0) {
-    if (reader.dataOffset + reader.available >= reader.mappableSize && !fileGrew(reader)) return false;
+    if (reader.dataOffset + reader.available >= reader.mappableSize) return endAtSizeOfStart(reader);
     if (mapNextWindow(reader)) return true;
   }
   return readMore(reader);
@@ -157,13 +180,14 @@ bool fetch(DosTextReader& reader) {
 // through for a Ctrl-Z, which ends the text; when all at hand have been, more are fetched.
 // Returns false when no more bytes became usable.
 bool refill(DosTextReader& reader) {
-  if (reader.exhausted) return false;
-  // The file was cut short under the window: what was read from it since are zero bytes.
+  // The file was cut short under the window: what was read from it since are zero bytes. Looked at
+  // before the end of the text, which a seek back into the window may have reached among them.
   if (reader.window != nullptr && windowLost(reader.window)) {
     reader.readError = true;
     reader.exhausted = true;
     return false;
   }
+  if (reader.exhausted) return false;
   if (reader.limit == reader.available && !fetch(reader)) {
     reader.exhausted = true;
     return false;
@@ -554,7 +578,12 @@ bool dosOpen(DosTextReader& reader, const std::string& path) {
   }
   reader.fd = fd;
   reader.positional = S_ISREG(info.st_mode);
-  reader.mappableSize = reader.positional && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+  // A regular file that tells the size 0 is read to the end of its reads, as a /proc file tells no
+  // size in its 0.
+  const bool toldSize = reader.positional && info.st_size > 0;
+  reader.sizeAtStart = toldSize ? fileStateOf(info).size : DOS_SIZE_UNKNOWN;
+  reader.modifiedAtStart = fileStateOf(info).modified;
+  reader.mappableSize = toldSize ? reader.sizeAtStart : 0;
   resetReader(reader);
   return true;
 }
@@ -566,6 +595,8 @@ bool dosOpenSharing(DosTextReader& reader, const DosTextReader& from) {
   reader.fd = fd;
   reader.positional = true;
   reader.mappableSize = from.mappableSize;
+  reader.sizeAtStart = from.sizeAtStart;
+  reader.modifiedAtStart = from.modifiedAtStart;
   resetReader(reader);
   reader.avx2 = from.avx2;
   return true;
@@ -676,6 +707,26 @@ bool dosSeek(DosTextReader& reader, std::uint64_t offset) {
   reader.exhausted = reader.readError = false;
   invalidateIndex(reader);
   return true;
+}
+
+bool dosReadFailed(const DosTextReader& reader) {
+  return reader.readError || (reader.window != nullptr && windowLost(reader.window));
+}
+
+bool dosSizeKept(const DosTextReader& reader) {
+  if (reader.sizeAtStart == DOS_SIZE_UNKNOWN) return true;
+  FileState state;
+  return fileState(reader.fd, state) && state.size >= reader.sizeAtStart;
+}
+
+bool dosCanReadAgain(const DosTextReader& reader) {
+  return reader.positional && reader.sizeAtStart != DOS_SIZE_UNKNOWN;
+}
+
+bool dosUnchangedSinceStart(const DosTextReader& reader) {
+  FileState state;
+  return dosCanReadAgain(reader) && !dosReadFailed(reader) && fileState(reader.fd, state) &&
+         state.size == reader.sizeAtStart && state.modified == reader.modifiedAtStart;
 }
 
 std::size_t pieceText(const Piece& piece, char* out) {

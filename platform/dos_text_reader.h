@@ -6,6 +6,9 @@
 // failed mapping) is read into a buffer instead. Either way pieces are handed out in place whenever
 // they can be, and lines that a scan does not want are passed over in bulk.
 //
+// A file's bytes end where its size said when the reader began, or at a Ctrl-Z: bytes added later
+// are not read, and fewer bytes than that size (a read that gives nothing early, a mapped window
+// whose pages are gone, a size that went down) end the text with a read error, never as its end.
 // A file cut short while it is mapped does not end the process: the bytes that are gone read as
 // zero bytes up to the end of their window, and the reader then stops with a read error
 // (platform/mapped_window_guard.h).
@@ -22,6 +25,10 @@ inline constexpr std::size_t PIECE_MAX = 1023;
 
 // The bytes of a file mapped at a time (a multiple of the page size).
 inline constexpr std::size_t DOS_MAP_WINDOW = 4 * 1024 * 1024;
+
+// The size of a file that tells none (a pipe, a FIFO, a /proc file): its bytes end where its reads
+// end.
+inline constexpr std::uint64_t DOS_SIZE_UNKNOWN = UINT64_MAX;
 
 // The bytes of one 64-bit word of a line index, and the words of the index.
 inline constexpr std::size_t DOS_INDEX_WORD = 64;
@@ -54,9 +61,14 @@ struct DosTextReader {
   int fd = -1;
   // The length of a mapped window (at least 64 KiB); a change takes effect at the next window.
   std::size_t mapWindow = DOS_MAP_WINDOW;
-  // The size of a regular file whose bytes are mapped, as it was last seen (a file that grows is
-  // mapped on to its new end); 0 when the file is read instead.
+  // The size of a regular file whose bytes are mapped (its size at the start); 0 when the file is
+  // read instead.
   std::uint64_t mappableSize = 0;
+  // The file's size when the reader began, where its bytes end; DOS_SIZE_UNKNOWN for a file that
+  // tells none. Readers that share a file take the size of the one they share it with.
+  std::uint64_t sizeAtStart = DOS_SIZE_UNKNOWN;
+  // The file's modification time when the reader began, in nanoseconds.
+  std::int64_t modifiedAtStart = 0;
   // The bytes at hand, in the current window or in buffer; only [cursor, limit) is still unread.
   const char* data = nullptr;
   // File offset of data[0].
@@ -83,7 +95,7 @@ struct DosTextReader {
   std::uint64_t stopAt = UINT64_MAX;
   // Nothing more will be mapped or read: end of file, Ctrl-Z or a read error.
   bool exhausted = false;
-  // A read failed; the stream ended there.
+  // A read failed, or gave fewer bytes than the size at the start; the stream ended there.
   bool readError = false;
   // The line index of the bytes ahead, built by dosSkipLinesNotStartingWith.
   DosLineIndex index;
@@ -116,8 +128,9 @@ struct Piece {
 // directory).
 bool dosOpen(DosTextReader& reader, const std::string& path);
 // Opens another reader of the file that from has open (a descriptor of its own for the same open
-// file), at its start, so that several threads can read one file at once. False when the
-// descriptor cannot be duplicated or from reads a stream that has no positions (a pipe).
+// file), at its start, so that several threads can read one file at once; its bytes end where
+// from's do. False when the descriptor cannot be duplicated or from reads a stream that has no
+// positions (a pipe).
 bool dosOpenSharing(DosTextReader& reader, const DosTextReader& from);
 void dosClose(DosTextReader& reader);
 
@@ -172,6 +185,24 @@ std::uint64_t dosTell(const DosTextReader& reader);
 
 // Goes to a raw byte offset (as fseek from the start does); reading goes on from there.
 bool dosSeek(DosTextReader& reader, std::uint64_t offset);
+
+// A read failed, or the file was cut short under the window at hand (whose bytes have then been
+// zero bytes since, whether or not reading has come to where it notices).
+bool dosReadFailed(const DosTextReader& reader);
+
+// The file still holds at least the bytes it had when the reader began: its size has not gone down
+// (a file that tells no size always does). Bytes read from a file cut short and then looked at
+// may be zero bytes without any read failing; this tells whether that can have happened.
+bool dosSizeKept(const DosTextReader& reader);
+
+// The file can be read again, from any position, with the bytes read checked against those of the
+// start: a regular file that told its size. A pipe, a FIFO or a /proc file cannot.
+bool dosCanReadAgain(const DosTextReader& reader);
+
+// The bytes read are those the file held when the reader began, as far as the file tells: no read
+// failed, and its size and modification time are still those of the start. False for a file that
+// cannot be read again.
+bool dosUnchangedSinceStart(const DosTextReader& reader);
 
 // The piece's text as fgets gives it, CR bytes dropped, LF not included; at most PIECE_MAX bytes
 // are written to out, which must hold PIECE_MAX + 1. Returns the length.

@@ -36,14 +36,22 @@ std::string userProfile(const std::string& name, const char* xdgConfigHome, cons
 
 }  // namespace
 
-std::string locateProfile(const std::string& executablePath, const char* xdgConfigHome, const char* home) {
+ProfilePlaces profilePlaces(const std::string& executablePath, const char* xdgConfigHome, const char* home) {
   PathParts parts = splitPath(executablePath);
   parts.extension = ".DEF";
-  const std::string exact = joinPath(parts);
+  return {joinPath(parts), parts.directory.empty() ? "." : parts.directory,
+          userProfile(parts.baseName + parts.extension, xdgConfigHome, home)};
+}
+
+std::string locateProfile(const std::string& executablePath, const char* xdgConfigHome, const char* home) {
+  const ProfilePlaces places = profilePlaces(executablePath, xdgConfigHome, home);
+  const std::string& exact = places.exact;
   if (isFile(exact)) return exact;
 
+  PathParts parts = splitPath(executablePath);
+  parts.extension = ".DEF";
   const std::string wanted = parts.baseName + parts.extension;
-  const std::string folder = parts.directory.empty() ? "." : parts.directory;
+  const std::string& folder = places.folder;
   std::optional<std::string> first;
   std::error_code error;
   for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
@@ -54,6 +62,5 @@ std::string locateProfile(const std::string& executablePath, const char* xdgConf
     if (isFile(parts.directory + name)) first = name;
   }
   if (first) return parts.directory + *first;
-  const std::string user = userProfile(wanted, xdgConfigHome, home);
-  return !user.empty() && isFile(user) ? user : exact;
+  return !places.user.empty() && isFile(places.user) ? places.user : exact;
 }

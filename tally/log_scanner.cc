@@ -51,7 +51,8 @@ StageOutcome scanLog(DosTextReader& log, const Settings& settings, TallyTables& 
   const StretchEnd end = scanInStretches(log, plan, settings, tables, dots);
   log.stopAt = UINT64_MAX;
   if (end.outOfMemory) return {.ok = false, .stop = OUT_OF_MEMORY};
-  if (end.readError) return {.ok = false, .stop = std::nullopt};
+  // A log cut short while it was read may have given zero bytes without a read failing.
+  if (end.readError || !dosSizeKept(log)) return {.ok = false, .stop = std::nullopt};
   settleRescans(tables);
 
   consolePrintf(console, ConsoleStream::Out, "終了。\n全 %lu 行, 最大ID番号 %s.\nAvailable memory %lu bytes.\n"_con,

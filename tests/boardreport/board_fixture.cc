@@ -44,7 +44,8 @@ std::unique_ptr<TallyTables> scanFile(const std::string& logPath, const Settings
   return tables;
 }
 
-PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool readEveryBoard, unsigned threads) {
+PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool readEveryBoard, unsigned threads,
+                    const std::function<void()>& betweenStages) {
   PassRun run;
   run.tables = std::make_unique<TallyTables>();
   auto passSettings = std::make_unique<Settings>(settings);
@@ -52,6 +53,7 @@ PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool r
   EXPECT_TRUE(dosOpen(reader, logPath));
   scanInto(reader, *passSettings, *run.tables);
   if (readEveryBoard) run.tables->boardRecounts.needsRescan.fill(1);
+  if (betweenStages) betweenStages();
 
   passSettings->id.sort = passSettings->board.sort;
   TempDir dir;

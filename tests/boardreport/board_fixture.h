@@ -1,6 +1,7 @@
 // Shared by the board-by-board tests: log records, a scanned log and the pass run over it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,8 +31,9 @@ struct PassRun {
 // Scans the log file at logPath with settings (the scan's console output is dropped), then runs
 // the pass over the same open log, after copying [Board] Sort into [ID] Sort as the run does.
 // With readEveryBoard every board is marked as needing its rescan, so each is read from the log.
-// The pass runs with the given threads.
-PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool readEveryBoard, unsigned threads = 1);
+// The pass runs with the given threads, after betweenStages (when given) has run.
+PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool readEveryBoard, unsigned threads = 1,
+                    const std::function<void()>& betweenStages = {});
 
 // The same for a log given as text.
 PassRun scanTextAndPass(const std::string& log, const Settings& settings, bool readEveryBoard, unsigned threads = 1);

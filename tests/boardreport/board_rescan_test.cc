@@ -4,7 +4,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "boardreport/board_fixture.h"
@@ -216,16 +220,68 @@ TEST(RescanBoard, LogEndingEarlyGivesTheTableOfWhatWasCounted) {
 
 TEST(RescanBoard, ReadErrorFailsThePass) {
   DirectRescan rescan(boardMessages(3, 2));
-  // A directory opens but cannot be read.
+  // A directory opens but cannot be read; it stands for a file that tells its size.
   DosTextReader reader;
   reader.fd = ::open(rescan.dir.path().c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(reader.fd, 0);
+  reader.positional = true;
+  reader.sizeAtStart = 4096;
   reader.buffer.assign(4096, '\0');
   StageOutcome outcome =
       boardByBoardPass(reader, rescan.report, rescan.settings, *rescan.tables, rescan.console.console());
   dosClose(reader);
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.stop.has_value());
+}
+
+// The log changed after the scan, before the board-by-board pass (a rotation cut it short, the
+// host wrote on, it was rewritten in place): a board read from it again fails the pass, as the
+// bytes read may not be those the scan counted, even where they are zero bytes that read as a clean
+// end. Boards that take their kept counts do not read it and write what the scan counted.
+TEST(RescanBoard, ALogChangedAfterTheScanFailsTheBoardsReadFromIt) {
+  TempDir dir;
+  const std::string path = makeLogFile(dir, {"--size", "3M", "--boards", "9", "--ids", "40", "--seed", "5"});
+  const std::string original = readFile(path);
+  const auto size = static_cast<off_t>(original.size());
+  const Settings settings = abcSettings();
+  const PassRun untouched = scanAndPass(path, settings, false);
+  ASSERT_TRUE(untouched.outcome.ok);
+  ASSERT_FALSE(untouched.report.empty());
+  const auto cutTo = [&](off_t to) { return [&path, to] { ASSERT_EQ(::truncate(path.c_str(), to), 0); }; };
+  const struct Change {
+    const char* name;
+    std::function<void()> make;
+  } changes[] = {
+      {"the last 1,500 bytes cut", cutTo(size - 1500)},
+      {"the last 5,000 bytes cut", cutTo(size - 5000)},
+      {"the last 600,000 bytes cut", cutTo(size - 600000)},
+      {"cut to half", cutTo(size / 2)},
+      {"cut to nothing", cutTo(0)},
+      {"grown",
+       [&] {
+         std::FILE* file = std::fopen(path.c_str(), "ab");
+         ASSERT_NE(file, nullptr);
+         std::fwrite(original.data(), 1, 4096, file);
+         std::fclose(file);
+       }},
+      {"rewritten in place",
+       [&] {
+         struct stat info;
+         ASSERT_EQ(::stat(path.c_str(), &info), 0);
+         const struct timespec times[2] = {info.st_atim, {info.st_mtim.tv_sec - 3600, info.st_mtim.tv_nsec}};
+         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+       }},
+  };
+  for (const Change& change : changes) {
+    writeFile(path, original);
+    const PassRun read = scanAndPass(path, settings, true, 1, change.make);
+    EXPECT_FALSE(read.outcome.ok) << change.name;
+    EXPECT_FALSE(read.outcome.stop.has_value()) << change.name;
+    writeFile(path, original);
+    const PassRun kept = scanAndPass(path, settings, false, 1, change.make);
+    EXPECT_TRUE(kept.outcome.ok) << change.name;
+    EXPECT_EQ(kept.report, untouched.report) << change.name;
+  }
 }
 
 }  // namespace

@@ -121,6 +121,39 @@ run "empty log" - EMPTY.LOG
 expect_status 7
 expect_error "条件に合ったメッセージが１つもありませんでした。"
 
+# A log read from a FIFO or a pipe cannot be read again: with the board-by-board stage on, the run
+# stops at its start with status 6 and says why, whether or not the log holds the quoted headers
+# that make a board be read again; without that stage the run ends as on the file.
+"$make_log" --messages 400 --boards 12 --ids 40 --seed 11 --header-subjects 5 --output "$work/HAZARD.LOG"
+mkfifo "$work/FIFO.LOG"
+cannot_read_again="ボード別集計はログファイルを読み直しますが、パイプなどのログファイルは読み直せません。"
+board_stage_off=$'[Board]\r\nCalc=false\r\n'
+# run_fifo NAME PROFILE LOG: runs tlz on the FIFO while LOG is written into it.
+run_fifo() {
+  cat "$work/$3" >"$work/FIFO.LOG" &
+  local writer=$!
+  run "$1" "$2" FIFO.LOG FIFO.RNK
+  kill "$writer" 2>/dev/null
+  wait "$writer" 2>/dev/null
+}
+for log in MSG.LOG HAZARD.LOG; do
+  run "$log with the board-by-board stage off" "$board_stage_off" "$log" MAIN.RNK
+  expect_status 0
+  run_fifo "$log through a FIFO, the board-by-board stage off" keep "$log"
+  expect_status 0
+  cmp -s "$work/FIFO.RNK" "$work/MAIN.RNK" || fail "$current: the report is not that of the file"
+  run_fifo "$log through a FIFO" - "$log"
+  expect_status 6
+  expect_error "ボード別集計or出力に失敗しました"
+  [ "$(tail -n 2 "$root/err.txt" | head -n 1)" = "$cannot_read_again" ] || fail "$current: no message saying why"
+  (cd "$work" && cat "$log" | "$root/bin/tlz" /dev/stdin PIPE.RNK >"$root/out.txt" 2>"$root/err.txt")
+  status=$?
+  last_error=$(tail -n 1 "$root/err.txt")
+  current="$log through a pipe"
+  expect_status 6
+  expect_error "ボード別集計or出力に失敗しました"
+done
+
 ln -f "$work/MSG.LOG" "$work/HARD.TXT"
 ln -sf MSG.LOG "$work/LINK.TXT"
 for other in MSG.LOG ./MSG.LOG ../work/MSG.LOG HARD.TXT LINK.TXT; do

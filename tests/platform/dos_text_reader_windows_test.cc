@@ -1,6 +1,7 @@
 // The DOS text-mode reader against a model of fgets(buf, 1024) in text mode, over every way it gets
 // its bytes: mapped windows (small ones, so that texts cross many of their edges), the read()
-// buffer of a pipe, a file that grows while it is read; and with the line index built by either
+// buffer of a pipe, a file that grows while it is read (to its size at the start); and with the
+// line index built by either
 // set of instructions.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -242,8 +243,9 @@ TEST(DosTextReaderWindows, PipeIsReadNotMapped) {
   }
 }
 
-TEST(DosTextReaderWindows, BytesAddedAfterOpeningAreRead) {
-  // A log that grows while it is read: it is mapped on to its new end, and read to it.
+TEST(DosTextReaderWindows, BytesAddedAfterOpeningAreNotRead) {
+  // A log that grows while it is read: it is read to the size it had when it was opened, exactly,
+  // and that end is no read error.
   std::mt19937 random(3);
   const std::string first = randomText(random, 200000) + "\r\n";
   const std::string later = randomText(random, 150000);
@@ -259,9 +261,13 @@ TEST(DosTextReaderWindows, BytesAddedAfterOpeningAreRead) {
       std::fwrite(later.data(), 1, later.size(), file);
       std::fclose(file);
     }
-    EXPECT_EQ(readAll(reader), modelPieces(first + later)) << setup.name;
+    EXPECT_EQ(readAll(reader), modelPieces(first)) << setup.name;
+    EXPECT_FALSE(dosReadFailed(reader)) << setup.name;
     ASSERT_TRUE(dosSeek(reader, 0));
-    expectScanReadsAsModel(reader, modelPieces(first + later), setup.name);
+    expectScanReadsAsModel(reader, modelPieces(first), setup.name);
+    EXPECT_FALSE(dosReadFailed(reader)) << setup.name;
+    EXPECT_TRUE(dosSizeKept(reader)) << setup.name;
+    EXPECT_FALSE(dosUnchangedSinceStart(reader)) << setup.name;
     dosClose(reader);
   }
 }

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/mapped_window_guard.h"
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tlz-test-XXXXXX").string();
   std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -220,4 +222,12 @@ std::string makeLogFile(const TempDir& dir, const std::vector<std::string>& opti
   ProgramRun run = runProgram(TLZ_MAKE_LOG, args, dir.path());
   EXPECT_EQ(run.status, 0) << run.err;
   return path;
+}
+
+GuardSlotsTaken::GuardSlotsTaken() {
+  while (taken_ < sizeof(stand_) && guardWindow(&stand_[taken_], 1)) ++taken_;
+}
+
+GuardSlotsTaken::~GuardSlotsTaken() {
+  for (std::size_t i = 0; i < taken_; ++i) unguardWindow(&stand_[i]);
 }

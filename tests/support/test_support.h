@@ -76,5 +76,20 @@ ProgramRun runTlz(const TempDir& dir, const std::vector<std::string>& args, cons
 // returns its path.
 std::string makeLogFile(const TempDir& dir, const std::vector<std::string>& options);
 
+// Every window guard slot that is free, taken for as long as it lives: a reader that maps a window
+// meanwhile finds none and reads its file instead.
+class GuardSlotsTaken {
+ public:
+  GuardSlotsTaken();
+  ~GuardSlotsTaken();
+  GuardSlotsTaken(const GuardSlotsTaken&) = delete;
+  GuardSlotsTaken& operator=(const GuardSlotsTaken&) = delete;
+
+ private:
+  // Stand-ins for windows, one byte each, never touched.
+  char stand_[1024] = {};
+  std::size_t taken_ = 0;
+};
+
 // The console output with the number of every "Available memory N bytes." line written as 0.
 std::string maskMemory(const std::string& console);

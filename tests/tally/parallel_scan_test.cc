@@ -1,10 +1,14 @@
 // The log counted in stretches by several threads against one pass: the same tables, console and
-// outcome, on generated logs (hostile ones included), on cuts that fall inside a record, and on logs
-// whose text ends early.
+// outcome, on generated logs (hostile ones included), on cuts that fall inside a record, on logs
+// whose text ends early, and on logs cut short or grown after they were opened.
 #include "tally/log_scanner.h"
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +25,15 @@ struct ScanResult {
   std::string console;
 };
 
-ScanResult scan(const std::string& logPath, const Settings& settings, const ScanPlan& plan) {
+// The scan of the log, which afterOpening may change once it is open.
+ScanResult scan(const std::string& logPath, const Settings& settings, const ScanPlan& plan,
+                const std::function<void()>& afterOpening = {}) {
   ScanResult result;
   if (settings.idHour.calc != 0) result.tables->idHourPosts.assign(MAX_IDS, {});
   result.tables->dayCounts = dayTableFor(settings.periodStart, settings.periodEnd);
   DosTextReader reader;
   EXPECT_TRUE(dosOpen(reader, logPath));
+  if (afterOpening) afterOpening();
   CapturedConsole console;
   StageOutcome outcome = scanLog(reader, settings, *result.tables, console.console(), plan);
   dosClose(reader);
@@ -223,6 +230,49 @@ TEST(ParallelScan, ReadsInOnePassWhatCannotBeCut) {
   const ScanResult one = scan(dir / "MSG.LOG", settings, {});
   expectSameScan(one, scan(dir / "MSG.LOG", settings, {.threads = 8}), "short log");
   expectSameScan(one, scan(dir / "MSG.LOG", settings, threads(64)), "more threads than lines");
+}
+
+// A log cut short once it is open, before its readers come to the bytes cut: however much is cut,
+// in one pass or in threads, each reader mapping its windows or, with no guard slot free, reading
+// them, the scan fails as on a read error, never counting what was left as the whole log.
+TEST(ParallelScan, ALogCutShortOnceOpenedFailsTheScan) {
+  TempDir dir;
+  const std::string path = makeLog(dir, {}, 3);
+  const std::string original = readFile(path);
+  const auto size = static_cast<off_t>(original.size());
+  const Settings settings = settingsFor(3);
+  for (off_t cutTo : {off_t{0}, size / 2, size - 1500, size - 1}) {
+    for (bool guarded : {true, false}) {
+      std::optional<GuardSlotsTaken> slots;
+      if (!guarded) slots.emplace();
+      for (const ScanPlan& plan : {ScanPlan{}, threads(2), threads(5), threads(16)}) {
+        writeFile(path, original);
+        const ScanResult cut = scan(path, settings, plan, [&] { ASSERT_EQ(::truncate(path.c_str(), cutTo), 0); });
+        EXPECT_FALSE(cut.ok) << "cut to " << cutTo << ", threads " << plan.threads << (guarded ? "" : ", read");
+        EXPECT_FALSE(cut.stop.has_value());
+      }
+    }
+  }
+}
+
+// A log that grows once it is open is counted to the size it had then, exactly, in threads too.
+TEST(ParallelScan, ALogThatGrowsOnceOpenedIsCountedAsItWas) {
+  TempDir dir;
+  const std::string path = makeLog(dir, {"--header-subjects", "3"}, 4);
+  const std::string original = readFile(path);
+  const Settings settings = settingsFor(4);
+  const ScanResult one = scan(path, settings, {});
+  const std::string more = original.substr(0, original.size() / 3);
+  for (unsigned count : THREAD_COUNTS) {
+    writeFile(path, original);
+    const ScanResult grown = scan(path, settings, threads(count), [&] {
+      std::FILE* file = std::fopen(path.c_str(), "ab");
+      ASSERT_NE(file, nullptr);
+      std::fwrite(more.data(), 1, more.size(), file);
+      std::fclose(file);
+    });
+    expectSameScan(one, grown, "grown, threads " + std::to_string(count));
+  }
 }
 
 }  // namespace
