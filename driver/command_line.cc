@@ -6,10 +6,10 @@
 
 namespace {
 
-// The report would replace the log: the same name, or the same file reached by another spelling,
-// a hard link or a symbolic link.
-bool reportIsLog(const std::string& logName, const std::string& reportName) {
-  return logName == reportName || sameFile(logName, reportName);
+// An output would replace the file of another name: the same name, or the same file reached by
+// another spelling, a hard link or a symbolic link.
+bool namesOneFile(const std::string& name, const std::string& other) {
+  return name == other || sameFile(name, other);
 }
 
 void takeFileName(CommandLine& line, const std::string& name) {
@@ -52,8 +52,20 @@ int parseCommandLine(const CommandArguments& arguments, CommandLine& line, Setti
     parts.extension = ".RNK";
     line.reportName = joinPath(parts);
   }
-  if (reportIsLog(line.logName, line.reportName)) {
+  if (namesOneFile(line.logName, line.reportName)) {
     consoleText(console, ConsoleStream::Err, "出力ファイル名がログファイル名と同じです。"_con);
+    return 1;
+  }
+  return 0;
+}
+
+int checkPageName(const std::string& pageName, const CommandLine& line, Console& console) {
+  if (namesOneFile(line.logName, pageName)) {
+    consoleText(console, ConsoleStream::Err, "出力ファイル名がログファイル名と同じです。"_con);
+    return 1;
+  }
+  if (namesOneFile(line.reportName, pageName)) {
+    consoleBytes(console, ConsoleStream::Err, "tlz: the page " + pageName + " is the report\n");
     return 1;
   }
   return 0;

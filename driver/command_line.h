@@ -27,5 +27,9 @@ bool isSwitchGroup(const std::string& argument);
 // reason to standard error.
 int parseCommandLine(const CommandArguments& arguments, CommandLine& line, Settings& settings, Console& console);
 
+// Checks the name of the page (--html) against the run's files: 1, after writing the reason to
+// standard error, when it would replace the log (the report's text for that) or the report; else 0.
+int checkPageName(const std::string& pageName, const CommandLine& line, Console& console);
+
 // Writes the usage text and gives the stop that ends the run with status 255.
 Stop printUsage(Console& console);

@@ -6,7 +6,7 @@
 namespace {
 
 // What a long option does; a new option is a new row in longOptions and a case below.
-enum class LongOptionKind { Help, Version, Profile, Check };
+enum class LongOptionKind { Help, Version, Profile, Html, Check };
 
 struct LongOption {
   std::string_view name;
@@ -19,6 +19,7 @@ constexpr LongOption longOptions[] = {
     {"--help", LongOptionKind::Help, false},
     {"--version", LongOptionKind::Version, false},
     {"--profile", LongOptionKind::Profile, true},
+    {"--html", LongOptionKind::Html, true},
     {"--check", LongOptionKind::Check, false},
 };
 
@@ -75,6 +76,9 @@ OptionsRead readLongOptions(int argc, const char* const* argv) {
       case LongOptionKind::Profile:
         read.profile = file;
         break;
+      case LongOptionKind::Html:
+        read.html = file;
+        break;
       case LongOptionKind::Check:
         read.check = true;
         break;
@@ -95,6 +99,9 @@ std::string helpText() {
          "  -?, /?            show the short usage text (status 255)\n"
          "      --profile=FILE, --profile FILE\n"
          "                    read the profile FILE instead of looking for one\n"
+         "      --html=FILE, --html FILE\n"
+         "                    also write the tally as a web page with charts (UTF-8 HTML) to\n"
+         "                    FILE, put in place like the report only when the run succeeds\n"
          "      --check       write no report: tell what a run would do with the profile and the\n"
          "                    log, and why its report would be empty or smaller than expected\n"
          "                    (status 0 nothing to tell, 1 something needs attention, 2 the log\n"

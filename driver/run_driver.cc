@@ -1,6 +1,7 @@
 // The run sequence: long options, settings, command line, files, scan, sort, main report,
 // board-by-board report and the closing article, with the fatal message and exit status of every
-// failure. The report replaces its target only when the sequence ends with status 0.
+// failure. The report, and the page of the tally when one is asked for, replace their targets only
+// when the sequence ends with status 0.
 #include "driver/run_driver.h"
 
 #include <cerrno>
@@ -15,7 +16,9 @@
 #include "driver/check_command.h"
 #include "driver/command_line.h"
 #include "driver/long_options.h"
+#include "driver/page_file.h"
 #include "driver/scan_threads.h"
+#include "htmlreport/html_page.h"
 #include "platform/console_encoding.h"
 #include "platform/dos_text_reader.h"
 #include "platform/path_encoding.h"
@@ -49,18 +52,24 @@ const FixedText* const fatalMessages[] = {
 // The size of the ID-by-hour table, as the shortfall message counts it.
 constexpr std::uint64_t ID_HOUR_TABLE_BYTES = 96000;
 
-// Both files of a run, open from steps 7 and 8 until the run ends.
+// No memory for the table of posts per day that the page charts.
+const Stop NO_MEMORY_FOR_DAYS{42, ConsoleStream::Err, &"\n\nメモリが足りません。"_con};
+
+// The files of a run, open from steps 7 and 8 until the run ends: the log, the report and the page
+// (when one is asked for).
 struct OpenFiles {
   DosTextReader log;
   ReportFile report;
+  PageFile page;
 };
 
-// Writes a fatal message, closes both files, leaves the report's target as it was and gives the
-// exit status.
+// Writes a fatal message, closes the files, leaves the targets of the report and the page as they
+// were and gives the exit status.
 int fatalExit(Console& console, OpenFiles& files, int index, int status) {
   consoleText(console, ConsoleStream::Err, *fatalMessages[index]);
   dosClose(files.log);
   reportDiscard(files.report);
+  pageDiscard(files.page);
   return status;
 }
 
@@ -69,6 +78,7 @@ int stopRun(Console& console, OpenFiles* files, const Stop& stop) {
   if (files != nullptr) {
     dosClose(files->log);
     reportDiscard(files->report);
+    pageDiscard(files->page);
   }
   return stop.status;
 }
@@ -169,6 +179,10 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     return 1;
   }
   if (line.showUsage) return stopRun(console, nullptr, printUsage(console));
+  if (options.html && checkPageName(*options.html, line, console) != 0) {
+    consoleText(console, ConsoleStream::Err, *fatalMessages[0]);
+    return 1;
+  }
 
   if (settings->idHour.calc != 0) {
     try {
@@ -179,6 +193,14 @@ int runDriver(int argc, const char* const* argv, Console& console) {
       consolePrintf(console, ConsoleStream::Err, "メモリが足りません.\nあと %llu bytes 必要です。\n"_con,
                     static_cast<unsigned long long>(shortfall));
       return 100;
+    }
+  }
+  // Posts per day are counted only for the page, so that a run without one is not slowed.
+  if (options.html) {
+    try {
+      tables->dayCounts = dayTableFor(settings->periodStart, settings->periodEnd);
+    } catch (const std::bad_alloc&) {
+      return stopRun(console, nullptr, NO_MEMORY_FOR_DAYS);
     }
   }
 
@@ -200,6 +222,18 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     dosClose(files.log);
     return 3;
   }
+  // The page is written like the report: beside its target, put in place with it.
+  if (options.html) {
+    files.page.name = *options.html;
+    if (!pageOpen(files.page)) {
+      const int error = errno;
+      consoleText(console, ConsoleStream::Err, *fatalMessages[2]);
+      writeReason(console, files.page.name, error);
+      dosClose(files.log);
+      reportDiscard(files.report);
+      return 3;
+    }
+  }
 
   const ScanPlan plan = scanPlanFor(std::getenv("TLZ_THREADS"), processorsAvailable());
   StageOutcome scan = scanLog(files.log, *settings, *tables, console, plan);
@@ -210,27 +244,38 @@ int runDriver(int argc, const char* const* argv, Console& console) {
 
   sortByPosts(*tables, *settings, console);
   if (!writeMainReport(files.report, *settings, *tables, console)) return fatalExit(console, files, 4, 5);
+  // The page's run-wide figures, before the board-by-board stage reuses the per-ID counts.
+  if (options.html) {
+    files.page.figures = std::make_unique<PageFigures>(runFigures(*tables, *settings));
+    files.page.recounted = std::make_unique<RecountedBoards>();
+  }
 
   if (settings->board.calc != 0 && settings->env.easy == 0) {
     // The per-board tables sort, or not, as [Board] Sort says, from here to the end of the run.
     settings->id.sort = settings->board.sort;
     bool silent = settings->display.silent != 0;
     if (silent) consoleText(console, ConsoleStream::Out, "ボード別集計中..."_con);
-    StageOutcome pass = boardByBoardPass(files.log, files.report, *settings, *tables, console, plan.threads);
+    StageOutcome pass =
+        boardByBoardPass(files.log, files.report, *settings, *tables, console, plan.threads, files.page.recounted.get());
     if (pass.stop) return stopRun(console, &files, *pass.stop);
     // A write that failed in this stage shows in the report's error indicator.
     if (!pass.ok || reportFailed(files.report)) return fatalExit(console, files, 5, 6);
     if (silent) consoleText(console, ConsoleStream::Out, "終了.\n"_con);
+    if (files.page.figures) addBoardTables(*files.page.figures, *tables, *files.page.recounted, *settings);
   }
   settings->output.upBoard = rememberedUpBoard;
 
   if (settings->output.type == OUTPUT_UPLOAD) writeClosingArticle(files.report, *settings);
   // A run that ends with status 0 has its whole report on disk: a full disk often shows only here.
   if (reportFailed(files.report)) return fatalExit(console, files, 4, 5);
+  if (files.page.figures && !pageWrite(files.page, htmlPage(*files.page.figures))) {
+    return fatalExit(console, files, 4, 5);
+  }
   dosClose(files.log);
-  PendingFile* const placed[] = {&files.report.placement};
+  PendingFile* const placed[] = {&files.report.placement, &files.page.placement};
   if (!reportClose(files.report) || !pendingPlace(placed)) {
     pendingDiscard(files.report.placement);
+    pendingDiscard(files.page.placement);
     consoleText(console, ConsoleStream::Err, *fatalMessages[4]);
     return 5;
   }

@@ -85,9 +85,11 @@ void readStretch(const Settings& settings, StretchWork& work) {
   work.read = true;
 }
 
-std::unique_ptr<TallyTables> emptyTables(const Settings& settings) {
+// Tables for a stretch, with the ID-by-hour and the day tables that those of the whole log have.
+std::unique_ptr<TallyTables> emptyTables(const Settings& settings, const TallyTables& whole) {
   auto tables = std::make_unique<TallyTables>();
   if (settings.idHour.calc != 0) tables->idHourPosts.assign(MAX_IDS, {});
+  tables->dayCounts = emptyDaysLike(whole.dayCounts);
   return tables;
 }
 
@@ -123,7 +125,7 @@ StretchEnd addStretches(DosTextReader& log, std::vector<StretchWork>& works, Str
       }
     } else {
       try {
-        work.tables = emptyTables(settings);
+        work.tables = emptyTables(settings, tables);
       } catch (const std::bad_alloc&) {
         last.outOfMemory = true;
         break;
@@ -151,7 +153,7 @@ StretchEnd scanAll(DosTextReader& log, const ScanPlan& plan, const Settings& set
   try {
     for (std::size_t i = 0; i < works.size(); ++i) {
       works[i].stretch = stretches[i + 1];
-      works[i].tables = emptyTables(settings);
+      works[i].tables = emptyTables(settings, tables);
     }
   } catch (const std::bad_alloc&) {
     return scanOne<Noting>(log, {}, settings, tables, dots, notes);

@@ -57,6 +57,7 @@ void countMessage(const LogRecord& record, int idNo, const Settings& settings, T
   ++tables.hourPosts[hour];
   ++tables.idPosts[id];
   if (settings.idHour.calc != 0) ++tables.idHourPosts[id][hour];
+  countDay(tables.dayCounts, record.time.time, record.isReply);
   if (record.isReply) {
     ++tables.totalRes;
     ++tables.idRes[id];

@@ -32,6 +32,7 @@ ScanResult scan(const std::string& logPath, const Settings& settings, const Scan
                 const std::function<void()>& afterOpening = {}) {
   ScanResult result;
   if (settings.idHour.calc != 0) result.tables->idHourPosts.assign(MAX_IDS, {});
+  result.tables->dayCounts = dayTableFor(settings.periodStart, settings.periodEnd);
   DosTextReader reader;
   EXPECT_TRUE(dosOpen(reader, logPath));
   if (afterOpening) afterOpening();
@@ -63,6 +64,8 @@ void expectSameScan(const ScanResult& one, const ScanResult& parts, const std::s
   EXPECT_EQ(a.boardFirstOffset, b.boardFirstOffset) << label;
   EXPECT_EQ(a.hourPosts, b.hourPosts) << label;
   EXPECT_EQ(a.hourRes, b.hourRes) << label;
+  EXPECT_EQ(a.dayCounts.days, b.dayCounts.days) << label;
+  EXPECT_EQ(a.dayCounts.unplaced, b.dayCounts.unplaced) << label;
   EXPECT_EQ(a.totalPosts, b.totalPosts) << label;
   EXPECT_EQ(a.totalRes, b.totalRes) << label;
   EXPECT_EQ(a.lineCount, b.lineCount) << label;
