@@ -2,6 +2,7 @@
 // it; the page is put in place only by a run that ends with status 0; the names it may not take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ const char* const EXAMPLES[] = {"text-detailed", "text-split-one-article", "uplo
 
 std::vector<std::string> folderEntries(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
