@@ -46,7 +46,7 @@ char* putMemberRow(char* at, std::string_view id, std::string_view handle, std::
 void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, TallyTables& tables,
                        PrintedIds& printedIds, Console& console, const std::int16_t* sortedAhead) {
   if (tables.totalPosts == 0) return;
-  sortByPosts(tables, settings, console, sortedAhead);
+  sortByPosts(tables, settings.board.sort != 0, settings, console, sortedAhead);
 
   const bool ranked = settings.board.rank != 0;
   const bool sorted = settings.board.sort != 0;

@@ -17,7 +17,7 @@ struct PrintedIds {
 
 // Writes the table of board index boardIndex from idPosts, idRes, totalPosts and totalRes as the
 // board's recount left them; nothing at all when the board has no post. Sorts rankOrder by posts
-// when [ID] Sort (set from [Board] Sort for this stage) is on. printedIds holds the IDs printed so
+// when [Board] Sort is on. printedIds holds the IDs printed so
 // far in the pass, with the same settings. sortedAhead, when given, is the order that sorting gives,
 // made ahead (see boardreport/board_orders.h).
 void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, TallyTables& tables,

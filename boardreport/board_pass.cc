@@ -65,10 +65,11 @@ void endSectionArticle(ReportFile& report) {
   endArticle(report);
 }
 
-// "EW<board>\n<subject>\nY\n" for board number n, its number filled into the subject pattern.
-void beginBoardArticle(ReportFile& report, Settings& settings, int boardNumber) {
-  if (settings.outputSplit.board == POST_ON_OWN_BOARD) settings.output.upBoard = static_cast<std::int16_t>(boardNumber);
-  beginArticle(report, settings.output.upBoard, boardArticleSubject(settings.boardSubject, boardNumber));
+// "EW<board>\n<subject>\nY\n" for board number n, its number filled into the subject pattern: on
+// the board itself with [Output_Split] Board 2, else on [Output] UpBoard.
+void beginBoardArticle(ReportFile& report, const Settings& settings, int boardNumber) {
+  const int postedOn = settings.outputSplit.board == POST_ON_OWN_BOARD ? boardNumber : settings.output.upBoard;
+  beginArticle(report, postedOn, boardArticleSubject(settings.boardSubject, boardNumber));
 }
 
 bool legendInArticle(const Settings& settings, int legendsWritten) {
@@ -78,7 +79,7 @@ bool legendInArticle(const Settings& settings, int legendsWritten) {
 
 }  // namespace
 
-StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& settings, TallyTables& tables,
+StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, const Settings& settings, TallyTables& tables,
                               Console& console, unsigned threads, RecountedBoards* recounted) {
   std::vector<int> boards;
   for (int board = 0; board < MAX_BOARDS; ++board) {

@@ -162,29 +162,30 @@ int runDriver(int argc, const char* const* argv, Console& console) {
                       : locateProfile(executablePath(argc > 0 ? argv[0] : nullptr), std::getenv("XDG_CONFIG_HOME"),
                                       std::getenv("HOME"));
 
-  auto settings = std::make_unique<Settings>();
+  auto loaded = std::make_unique<Settings>();
   auto tables = std::make_unique<TallyTables>();
 
   consoleText(console, ConsoleStream::Out, "ZERVA Ranking集計 program version " TLZ_VERSION_TEXT "\n\n"_con);
-  if (auto stop = loadSettings(*settings, profilePath, console)) {
+  if (auto stop = loadSettings(*loaded, profilePath, console)) {
     return stopRun(console, nullptr, *stop);
   }
-  const std::int16_t rememberedUpBoard = settings->output.upBoard;
   consolePrintf(console, ConsoleStream::Out, "Available memory %llu bytes.\n\n"_con,
                 static_cast<unsigned long long>(freeMemoryBytes()));
 
   CommandLine line;
-  if (parseCommandLine(options.arguments, line, *settings, console) != 0) {
+  if (parseCommandLine(options.arguments, line, *loaded, console) != 0) {
     consoleText(console, ConsoleStream::Err, *fatalMessages[0]);
     return 1;
   }
+  // From here on the settings are frozen: what a stage derives from them is its own value.
+  const Settings& settings = *loaded;
   if (line.showUsage) return stopRun(console, nullptr, printUsage(console));
   if (options.html && checkPageName(*options.html, line, console) != 0) {
     consoleText(console, ConsoleStream::Err, *fatalMessages[0]);
     return 1;
   }
 
-  if (settings->idHour.calc != 0) {
+  if (settings.idHour.calc != 0) {
     try {
       tables->idHourPosts.assign(MAX_IDS, {});
     } catch (const std::bad_alloc&) {
@@ -198,7 +199,7 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   // Posts per day are counted only for the page, so that a run without one is not slowed.
   if (options.html) {
     try {
-      tables->dayCounts = dayTableFor(settings->periodStart, settings->periodEnd);
+      tables->dayCounts = dayTableFor(settings.periodStart, settings.periodEnd);
     } catch (const std::bad_alloc&) {
       return stopRun(console, nullptr, NO_MEMORY_FOR_DAYS);
     }
@@ -236,36 +237,33 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   }
 
   const ScanPlan plan = scanPlanFor(std::getenv("TLZ_THREADS"), processorsAvailable());
-  StageOutcome scan = scanLog(files.log, *settings, *tables, console, plan);
+  StageOutcome scan = scanLog(files.log, settings, *tables, console, plan);
   if (scan.stop) return stopRun(console, &files, *scan.stop);
   if (!scan.ok) return fatalExit(console, files, 3, 4);
   consoleBytes(console, ConsoleStream::Out, "\n");
   if (tables->totalPosts == 0) return fatalExit(console, files, 6, 7);
 
-  sortByPosts(*tables, *settings, console);
-  if (!writeMainReport(files.report, *settings, *tables, console)) return fatalExit(console, files, 4, 5);
+  sortByPosts(*tables, settings.id.sort != 0, settings, console);
+  if (!writeMainReport(files.report, settings, *tables, console)) return fatalExit(console, files, 4, 5);
   // The page's run-wide figures, before the board-by-board stage reuses the per-ID counts.
   if (options.html) {
-    files.page.figures = std::make_unique<PageFigures>(runFigures(*tables, *settings));
+    files.page.figures = std::make_unique<PageFigures>(runFigures(*tables, settings));
     files.page.recounted = std::make_unique<RecountedBoards>();
   }
 
-  if (settings->board.calc != 0 && settings->env.easy == 0) {
-    // The per-board tables sort, or not, as [Board] Sort says, from here to the end of the run.
-    settings->id.sort = settings->board.sort;
-    bool silent = settings->display.silent != 0;
+  if (settings.board.calc != 0 && settings.env.easy == 0) {
+    bool silent = settings.display.silent != 0;
     if (silent) consoleText(console, ConsoleStream::Out, "ボード別集計中..."_con);
     StageOutcome pass =
-        boardByBoardPass(files.log, files.report, *settings, *tables, console, plan.threads, files.page.recounted.get());
+        boardByBoardPass(files.log, files.report, settings, *tables, console, plan.threads, files.page.recounted.get());
     if (pass.stop) return stopRun(console, &files, *pass.stop);
     // A write that failed in this stage shows in the report's error indicator.
     if (!pass.ok || reportFailed(files.report)) return fatalExit(console, files, 5, 6);
     if (silent) consoleText(console, ConsoleStream::Out, "終了.\n"_con);
-    if (files.page.figures) addBoardTables(*files.page.figures, *tables, *files.page.recounted, *settings);
+    if (files.page.figures) addBoardTables(*files.page.figures, *tables, *files.page.recounted, settings);
   }
-  settings->output.upBoard = rememberedUpBoard;
 
-  if (settings->output.type == OUTPUT_UPLOAD) writeClosingArticle(files.report, *settings);
+  if (settings.output.type == OUTPUT_UPLOAD) writeClosingArticle(files.report, settings);
   // A run that ends with status 0 has its whole report on disk: a full disk often shows only here.
   if (reportFailed(files.report)) return fatalExit(console, files, 4, 5);
   if (files.page.figures && !pageWrite(files.page, htmlPage(*files.page.figures))) {

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!outcome.ok) return 0;
   Console console = silentConsole();
-  sortByPosts(*tables, settings, console);
+  sortByPosts(*tables, settings.id.sort != 0, settings, console);
   sortByNew(*tables, settings, console);
   sortByRes(*tables, settings, console);
   if (settings.idHour.calc != 0) {

@@ -28,9 +28,10 @@ void setIdentity(TallyTables& tables) {
 
 }  // namespace
 
-bool sortByPosts(TallyTables& tables, const Settings& settings, Console& console, const std::int16_t* sorted) {
+bool sortByPosts(TallyTables& tables, bool byPosts, const Settings& settings, Console& console,
+                 const std::int16_t* sorted) {
   bool silent = settings.display.silent != 0;
-  if (settings.id.sort == 0) {
+  if (!byPosts) {
     // Nothing is sorted; the line that precedes this is closed with a backspace and a newline.
     if (!silent) consoleBytes(console, ConsoleStream::Out, "\b\n");
     return true;

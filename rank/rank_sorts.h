@@ -8,9 +8,11 @@
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
 
-// By posts, sorting whatever order rankOrder holds; only when [ID] Sort is on. When sorted is given,
-// it is the order that sorting gives, made ahead (positions 0 to maxIdNo), and is taken instead.
-bool sortByPosts(TallyTables& tables, const Settings& settings, Console& console, const std::int16_t* sorted = nullptr);
+// By posts, sorting whatever order rankOrder holds; only when byPosts is on ([ID] Sort for the main
+// report, [Board] Sort for the per-board tables). When sorted is given, it is the order that sorting
+// gives, made ahead (positions 0 to maxIdNo), and is taken instead.
+bool sortByPosts(TallyTables& tables, bool byPosts, const Settings& settings, Console& console,
+                 const std::int16_t* sorted = nullptr);
 // By replies, from the identity order.
 bool sortByRes(TallyTables& tables, const Settings& settings, Console& console);
 // By new threads (posts minus replies), from the identity order.

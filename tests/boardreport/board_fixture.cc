@@ -48,24 +48,21 @@ PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool r
                     const std::function<void()>& betweenStages) {
   PassRun run;
   run.tables = std::make_unique<TallyTables>();
-  auto passSettings = std::make_unique<Settings>(settings);
   DosTextReader reader;
   EXPECT_TRUE(dosOpen(reader, logPath));
-  scanInto(reader, *passSettings, *run.tables);
+  scanInto(reader, settings, *run.tables);
   if (readEveryBoard) run.tables->boardRecounts.needsRescan.fill(1);
   if (betweenStages) betweenStages();
 
-  passSettings->id.sort = passSettings->board.sort;
   TempDir dir;
   ReportFile report;
   EXPECT_TRUE(reportCreate(report, dir / "MSG.RNK"));
   CapturedConsole console;
-  run.outcome = boardByBoardPass(reader, report, *passSettings, *run.tables, console.console(), threads);
+  run.outcome = boardByBoardPass(reader, report, settings, *run.tables, console.console(), threads);
   EXPECT_TRUE(reportClose(report));
   dosClose(reader);
   run.report = readFile(dir / "MSG.RNK");
   run.console = console.out() + console.err();
-  run.upBoard = passSettings->output.upBoard;
   return run;
 }
 

@@ -31,7 +31,6 @@ struct BoardFixture {
 
   // The table's bytes as the report stores them, and the console output of its sort.
   std::pair<std::string, std::string> write() {
-    settings.id.sort = settings.board.sort;
     TempDir dir;
     ReportFile report;
     EXPECT_TRUE(reportCreate(report, dir / "r"));

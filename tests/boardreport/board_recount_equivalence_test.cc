@@ -81,7 +81,6 @@ Settings settingsFor(int seed) {
 struct WholeRun {
   std::string report;
   std::string console;
-  std::int16_t upBoard = 0;
 };
 
 // The stages of a run from the scan to the board-by-board pass, on the log file at logPath, the
@@ -98,13 +97,12 @@ WholeRun runStages(const std::string& logPath, const Settings& profile, bool rea
   CapturedConsole console;
   EXPECT_TRUE(scanLog(log, *settings, *tables, console.console()).ok);
   if (readEveryBoard) tables->boardRecounts.needsRescan.fill(1);
-  sortByPosts(*tables, *settings, console.console());
+  sortByPosts(*tables, settings->id.sort != 0, *settings, console.console());
   EXPECT_TRUE(writeMainReport(report, *settings, *tables, console.console()));
-  settings->id.sort = settings->board.sort;
   EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, console.console(), threads).ok);
   dosClose(log);
   EXPECT_TRUE(reportClose(report));
-  return {readFile(dir / "MSG.RNK"), maskMemory(console.out() + console.err()), settings->output.upBoard};
+  return {readFile(dir / "MSG.RNK"), maskMemory(console.out() + console.err())};
 }
 
 // Two ways of running the stages give the same section and console on every generated log; with
@@ -120,7 +118,6 @@ void expectSameRuns(bool readEveryBoard, unsigned threads, bool silent = false) 
       WholeRun other = runStages(log, settings, readEveryBoard, threads);
       EXPECT_EQ(kept.report, other.report) << kind.name << ", seed " << seed;
       EXPECT_EQ(kept.console, other.console) << kind.name << ", seed " << seed;
-      EXPECT_EQ(kept.upBoard, other.upBoard) << kind.name << ", seed " << seed;
     }
   }
 }

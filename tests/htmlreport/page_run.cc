@@ -30,11 +30,10 @@ PageRun runWithPage(const std::string& logPath, const Settings& profile, bool re
   CapturedConsole dropped;
   EXPECT_TRUE(scanLog(log, *settings, *tables, dropped.console()).ok);
   if (readEveryBoard) tables->boardRecounts.needsRescan.fill(1);
-  sortByPosts(*tables, *settings, dropped.console());
+  sortByPosts(*tables, settings->id.sort != 0, *settings, dropped.console());
   EXPECT_TRUE(writeMainReport(report, *settings, *tables, dropped.console()));
   PageFigures figures = runFigures(*tables, *settings);
   if (settings->board.calc != 0 && settings->env.easy == 0) {
-    settings->id.sort = settings->board.sort;
     auto recounted = std::make_unique<RecountedBoards>();
     EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, dropped.console(), 1, recounted.get()).ok);
     addBoardTables(figures, *tables, *recounted, *settings);

@@ -45,7 +45,7 @@ TEST(RankSorts, WorkedExampleByEveryKey) {
   sortByHour(*f.tables, *f.settings, f.console.console(), 3);
   EXPECT_EQ(orderPrefix(*f.tables, 5), (std::vector<std::int16_t>{0, 1, 2, 3, 4}));
   for (int id = 0; id < 5; ++id) f.tables->idPosts[id] = keys[id];
-  sortByPosts(*f.tables, *f.settings, f.console.console());
+  sortByPosts(*f.tables, f.settings->id.sort != 0, *f.settings, f.console.console());
   EXPECT_EQ(orderPrefix(*f.tables, 5), sorted);
 }
 
@@ -75,10 +75,10 @@ TEST(RankSorts, ByPostsSortsTheOrderItFinds) {
   f.tables->rankOrder[2] = 1;
   f.tables->rankOrder[3] = 2;
   f.tables->rankOrder[4] = 3;
-  sortByPosts(*f.tables, *f.settings, f.console.console());
+  sortByPosts(*f.tables, f.settings->id.sort != 0, *f.settings, f.console.console());
   EXPECT_EQ(orderPrefix(*f.tables, 5), (std::vector<std::int16_t>{4, 2, 3, 0, 1}));
   // Sorted by posts already: a second run changes nothing.
-  sortByPosts(*f.tables, *f.settings, f.console.console());
+  sortByPosts(*f.tables, f.settings->id.sort != 0, *f.settings, f.console.console());
   EXPECT_EQ(orderPrefix(*f.tables, 5), (std::vector<std::int16_t>{4, 2, 3, 0, 1}));
 }
 
@@ -91,7 +91,7 @@ TEST(RankSorts, OnlyPositionsUpToMaxIdNoTakePart) {
   f.tables->idPosts[2] = 4;
   f.tables->rankOrder[3] = 1999;
   f.tables->rankOrder[1999] = 3;
-  sortByPosts(*f.tables, *f.settings, f.console.console());
+  sortByPosts(*f.tables, f.settings->id.sort != 0, *f.settings, f.console.console());
   EXPECT_EQ(orderPrefix(*f.tables, 6), (std::vector<std::int16_t>{2, 0, 1, 1999, 4, 5}));
   EXPECT_EQ(f.tables->rankOrder[1999], 3);
   // The resetting sorts set the identity on positions 0..maxIdNo only.
@@ -103,7 +103,7 @@ TEST(RankSorts, PostsSortOffLeavesTheOrder) {
   Fixture f;
   f.tables->maxIdNo = 2;
   f.tables->idPosts[2] = 5;
-  sortByPosts(*f.tables, *f.settings, f.console.console());
+  sortByPosts(*f.tables, f.settings->id.sort != 0, *f.settings, f.console.console());
   EXPECT_EQ(orderPrefix(*f.tables, 3), (std::vector<std::int16_t>{0, 1, 2}));
   EXPECT_EQ(f.console.out(), "\b\n");
 }
@@ -116,8 +116,8 @@ TEST(RankSorts, ConsoleTexts) {
     std::string text;
   };
   const Case cases[] = {
-      {"posts", [](TallyTables& t, const Settings& s, Console& c) { sortByPosts(t, s, c); }, 1, "ソート中...終了.\n"_sj},
-      {"posts off", [](TallyTables& t, const Settings& s, Console& c) { sortByPosts(t, s, c); }, 0, "\b\n"},
+      {"posts", [](TallyTables& t, const Settings& s, Console& c) { sortByPosts(t, s.id.sort != 0, s, c); }, 1, "ソート中...終了.\n"_sj},
+      {"posts off", [](TallyTables& t, const Settings& s, Console& c) { sortByPosts(t, s.id.sort != 0, s, c); }, 0, "\b\n"},
       {"res", [](TallyTables& t, const Settings& s, Console& c) { sortByRes(t, s, c); }, 0,
        "「キー：レス数」でソート中...終了.\n"_sj},
       {"new", [](TallyTables& t, const Settings& s, Console& c) { sortByNew(t, s, c); }, 0,
