@@ -38,16 +38,16 @@
 
 namespace {
 
-// The fatal messages, each written to standard error; the log's name follows message 1.
-const FixedText* const fatalMessages[] = {
-    &"パラメータに誤りがありました。\n"_con,
-    &"ログファイルが開けません ["_con,
-    &"出力ファイルが開けません。\n"_con,
-    &"集計に失敗しました。\n"_con,
-    &"出力に失敗しました。\n"_con,
-    &"ボード別集計or出力に失敗しました\n"_con,
-    &"条件に合ったメッセージが１つもありませんでした。\n"_con,
-};
+// The fatal ends of a run: each message goes to standard error, and the run ends with the status
+// beside it.
+const Stop BAD_PARAMETERS{1, ConsoleStream::Err, &"パラメータに誤りがありました。\n"_con};
+// The log's name in brackets follows the message.
+const Stop LOG_NOT_OPENED{2, ConsoleStream::Err, &"ログファイルが開けません ["_con};
+const Stop OUTPUT_NOT_OPENED{3, ConsoleStream::Err, &"出力ファイルが開けません。\n"_con};
+const Stop SCAN_FAILED{4, ConsoleStream::Err, &"集計に失敗しました。\n"_con};
+const Stop OUTPUT_FAILED{5, ConsoleStream::Err, &"出力に失敗しました。\n"_con};
+const Stop BOARD_STAGE_FAILED{6, ConsoleStream::Err, &"ボード別集計or出力に失敗しました\n"_con};
+const Stop NOTHING_COUNTED{7, ConsoleStream::Err, &"条件に合ったメッセージが１つもありませんでした。\n"_con};
 
 // The size of the ID-by-hour table, as the shortfall message counts it.
 constexpr std::uint64_t ID_HOUR_TABLE_BYTES = 96000;
@@ -63,16 +63,8 @@ struct OpenFiles {
   PageFile page;
 };
 
-// Writes a fatal message, closes the files, leaves the targets of the report and the page as they
-// were and gives the exit status.
-int fatalExit(Console& console, OpenFiles& files, int index, int status) {
-  consoleText(console, ConsoleStream::Err, *fatalMessages[index]);
-  dosClose(files.log);
-  reportDiscard(files.report);
-  pageDiscard(files.page);
-  return status;
-}
-
+// Writes the stop's message, closes the files when they are open, leaves the targets of the report
+// and the page as they were and gives the exit status.
 int stopRun(Console& console, OpenFiles* files, const Stop& stop) {
   writeStopMessage(console, stop);
   if (files != nullptr) {
@@ -131,7 +123,7 @@ std::optional<int> endBeforeTheRun(const OptionsRead& options, Console& console)
   }
   if (!options.profile) return std::nullopt;
   ProfileFile given;
-  if (profileOpen(given, *options.profile) != 0) {
+  if (!profileOpen(given, *options.profile)) {
     const std::string reason = std::strerror(errno);
     consoleBytes(console, ConsoleStream::Err, "tlz: cannot read the profile ");
     consoleName(console, ConsoleStream::Err, *options.profile);
@@ -174,15 +166,13 @@ int runDriver(int argc, const char* const* argv, Console& console) {
 
   CommandLine line;
   if (parseCommandLine(options.arguments, line, *loaded, console) != 0) {
-    consoleText(console, ConsoleStream::Err, *fatalMessages[0]);
-    return 1;
+    return stopRun(console, nullptr, BAD_PARAMETERS);
   }
   // From here on the settings are frozen: what a stage derives from them is its own value.
   const Settings& settings = *loaded;
   if (line.showUsage) return stopRun(console, nullptr, printUsage(console));
   if (options.html && checkPageName(*options.html, line, console) != 0) {
-    consoleText(console, ConsoleStream::Err, *fatalMessages[0]);
-    return 1;
+    return stopRun(console, nullptr, BAD_PARAMETERS);
   }
 
   if (settings.idHour.calc != 0) {
@@ -208,43 +198,43 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   OpenFiles files;
   if (!dosOpen(files.log, line.logName)) {
     const int error = errno;
-    consoleText(console, ConsoleStream::Err, *fatalMessages[1]);
+    writeStopMessage(console, LOG_NOT_OPENED);
     consoleName(console, ConsoleStream::Err, line.logName);
     consoleBytes(console, ConsoleStream::Err, "]\n");
     writeReason(console, line.logName, error);
-    return 2;
+    return LOG_NOT_OPENED.status;
   }
   // The report is written beside its target and replaces it only at the end of a successful run,
   // so that a failed run, or a log and report named the wrong way round, loses nothing.
   if (!reportCreateReplacing(files.report, line.reportName)) {
     const int error = errno;
-    consoleText(console, ConsoleStream::Err, *fatalMessages[2]);
+    writeStopMessage(console, OUTPUT_NOT_OPENED);
     writeReason(console, line.reportName, error);
     dosClose(files.log);
-    return 3;
+    return OUTPUT_NOT_OPENED.status;
   }
   // The page is written like the report: beside its target, put in place with it.
   if (options.html) {
     files.page.name = *options.html;
     if (!pageOpen(files.page)) {
       const int error = errno;
-      consoleText(console, ConsoleStream::Err, *fatalMessages[2]);
+      writeStopMessage(console, OUTPUT_NOT_OPENED);
       writeReason(console, files.page.name, error);
       dosClose(files.log);
       reportDiscard(files.report);
-      return 3;
+      return OUTPUT_NOT_OPENED.status;
     }
   }
 
   const ScanPlan plan = scanPlanFor(std::getenv("TLZ_THREADS"), processorsAvailable());
   StageOutcome scan = scanLog(files.log, settings, *tables, console, plan);
   if (scan.stop) return stopRun(console, &files, *scan.stop);
-  if (!scan.ok) return fatalExit(console, files, 3, 4);
+  if (!scan.ok) return stopRun(console, &files, SCAN_FAILED);
   consoleBytes(console, ConsoleStream::Out, "\n");
-  if (tables->totalPosts == 0) return fatalExit(console, files, 6, 7);
+  if (tables->totalPosts == 0) return stopRun(console, &files, NOTHING_COUNTED);
 
   sortByPosts(*tables, settings.id.sort != 0, settings, console);
-  if (!writeMainReport(files.report, settings, *tables, console)) return fatalExit(console, files, 4, 5);
+  if (!writeMainReport(files.report, settings, *tables, console)) return stopRun(console, &files, OUTPUT_FAILED);
   // The page's run-wide figures, before the board-by-board stage reuses the per-ID counts.
   if (options.html) {
     files.page.figures = std::make_unique<PageFigures>(runFigures(*tables, settings));
@@ -258,24 +248,23 @@ int runDriver(int argc, const char* const* argv, Console& console) {
         boardByBoardPass(files.log, files.report, settings, *tables, console, plan.threads, files.page.recounted.get());
     if (pass.stop) return stopRun(console, &files, *pass.stop);
     // A write that failed in this stage shows in the report's error indicator.
-    if (!pass.ok || reportFailed(files.report)) return fatalExit(console, files, 5, 6);
+    if (!pass.ok || reportFailed(files.report)) return stopRun(console, &files, BOARD_STAGE_FAILED);
     if (silent) consoleText(console, ConsoleStream::Out, "終了.\n"_con);
     if (files.page.figures) addBoardTables(*files.page.figures, *tables, *files.page.recounted, settings);
   }
 
   if (settings.output.type == OUTPUT_UPLOAD) writeClosingArticle(files.report, settings);
   // A run that ends with status 0 has its whole report on disk: a full disk often shows only here.
-  if (reportFailed(files.report)) return fatalExit(console, files, 4, 5);
+  if (reportFailed(files.report)) return stopRun(console, &files, OUTPUT_FAILED);
   if (files.page.figures && !pageWrite(files.page, htmlPage(*files.page.figures))) {
-    return fatalExit(console, files, 4, 5);
+    return stopRun(console, &files, OUTPUT_FAILED);
   }
   dosClose(files.log);
   PendingFile* const placed[] = {&files.report.placement, &files.page.placement};
   if (!reportClose(files.report) || !pendingPlace(placed)) {
     pendingDiscard(files.report.placement);
     pendingDiscard(files.page.placement);
-    consoleText(console, ConsoleStream::Err, *fatalMessages[4]);
-    return 5;
+    return stopRun(console, nullptr, OUTPUT_FAILED);
   }
   if (console.outIsTerminal) {
     consolePrintf(console, ConsoleStream::Out, "出力ファイル: %s (%s bytes)\n"_con,

@@ -149,7 +149,8 @@ int readValue(ProfileFile& profile, std::string& value, std::size_t limit) {
 }
 
 int lookUp(ProfileFile& profile, const char* section, const char* key, std::string& value, std::size_t limit) {
-  if (!profile.isOpen) return PROFILE_BAD_STATE;
+  // A profile that is not open has no section.
+  if (!profile.isOpen) return PROFILE_NO_SECTION;
   if (!dosSeek(profile.reader, 0)) return PROFILE_NO_SECTION;
   int result = findSection(profile, section);
   if (result == 0) result = findKeyInSection(profile, key);
@@ -164,18 +165,17 @@ int lookUp(ProfileFile& profile, const char* section, const char* key, std::stri
 
 }  // namespace
 
-int profileOpen(ProfileFile& profile, const std::string& path) {
-  if (profile.isOpen) return PROFILE_BAD_STATE;
-  if (!dosOpen(profile.reader, path)) return PROFILE_OPEN_FAILED;
+bool profileOpen(ProfileFile& profile, const std::string& path) {
+  if (profile.isOpen || !dosOpen(profile.reader, path)) return false;
   profile.isOpen = true;
-  return 0;
+  return true;
 }
 
-int profileClose(ProfileFile& profile) {
-  if (!profile.isOpen) return PROFILE_BAD_STATE;
+bool profileClose(ProfileFile& profile) {
+  if (!profile.isOpen) return false;
   dosClose(profile.reader);
   profile.isOpen = false;
-  return 0;
+  return true;
 }
 
 int profileFind(ProfileFile& profile, const char* section, const char* key, char* out, std::size_t outSize) {
