@@ -27,8 +27,8 @@
 #include "platform/stop.h"
 #include "platform/system_info.h"
 #include "rank/rank_sorts.h"
-#include "report/articles.h"
 #include "report/main_report.h"
+#include "report/upload_framing.h"
 #include "settings/profile_file.h"
 #include "settings/profile_location.h"
 #include "settings/settings.h"
@@ -91,18 +91,6 @@ std::string groupedDigits(std::uint64_t count) {
     grouped += digits[i];
   }
   return grouped;
-}
-
-// The closing text of an upload file, which ends the article open at this point.
-void writeClosingArticle(ReportFile& report, const Settings& settings) {
-  if (settings.outputSplit.split != 0 && settings.env.easy == 0) {
-    beginArticle(report, settings.output.upBoard, settings.subjectTexts[SUBJECT_ALL]);
-  }
-  reportWrite(report,
-              "\n　　今回の集計は以上で終わりです。\n"
-              "　　皆さん書き込みをありがとうございました。\n\n"_sj);
-  reportWrite(report, settings.subjectTexts[SUBJECT_SIGN]);
-  reportWrite(report, "\n\n//\nS\n");
 }
 
 // The long options that end the process before the banner: the help, the version, a refused

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "report/percent_of.h"
-#include "report/report_seams.h"
+#include "report/upload_framing.h"
 #include "report/report_values.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "report/hourly_table.h"
 
 #include "report/percent_of.h"
-#include "report/report_seams.h"
+#include "report/upload_framing.h"
 #include "report/report_values.h"
 
 namespace {

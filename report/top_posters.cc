@@ -5,7 +5,7 @@
 
 #include "rank/rank_sorts.h"
 #include "report/percent_of.h"
-#include "report/report_seams.h"
+#include "report/upload_framing.h"
 #include "report/report_values.h"
 #include "tally/member_ids.h"
 
