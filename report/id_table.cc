@@ -2,10 +2,13 @@
 #include "report/id_table.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "report/percent_of.h"
-#include "report/upload_framing.h"
 #include "report/report_values.h"
+#include "report/row_fields.h"
+#include "report/upload_framing.h"
 #include "tally/member_ids.h"
 
 namespace {
@@ -33,9 +36,16 @@ void writeRow(ReportFile& report, const Settings& settings, const TallyTables& t
   const std::uint32_t res = tables.idRes[idNo];
   const std::uint32_t fresh = posts - res;
   const std::uint64_t totalNew = tables.totalPosts - tables.totalRes;
-  reportPrintf(report, "%-8s %-14s %5u %5u %5u %6.2lf %6.2lf %6.2lf  %5.1lf\n", formatId(idNo, settings).c_str(),
-               handleText(tables, idNo), posts, fresh, res, percentOf(posts, tables.totalPosts),
-               percentOf(fresh, totalNew), percentOf(res, tables.totalRes), percentOf(res, posts));
+  const std::string id = formatId(idNo, settings);
+  // Text fields end at their first NUL, as %s reads them.
+  const std::string_view printedId = id.c_str();
+  const std::string_view handle = handleText(tables, idNo);
+  std::string row(printedId.size() + handle.size() + ID_ROW_ROOM, '\0');
+  const char* end = putIdRow(row.data(), printedId, handle, posts, fresh, res, percentOf(posts, tables.totalPosts),
+                             percentOf(fresh, totalNew), percentOf(res, tables.totalRes));
+  reportWrite(report, std::string_view(row.data(), static_cast<std::size_t>(end - row.data())));
+  // The replies per post, after two blanks.
+  reportPrintf(report, "  %5.1lf\n", percentOf(res, posts));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include "rank/rank_sorts.h"
 #include "report/percent_of.h"
-#include "report/upload_framing.h"
 #include "report/report_values.h"
+#include "report/upload_framing.h"
 #include "tally/member_ids.h"
 
 namespace {
