@@ -143,7 +143,6 @@ int runDriver(int argc, const char* const* argv, Console& console) {
                                       std::getenv("HOME"));
 
   auto loaded = std::make_unique<Settings>();
-  auto tables = std::make_unique<TallyTables>();
 
   consoleText(console, ConsoleStream::Out, "ZERVA Ranking集計 program version " TLZ_VERSION_TEXT "\n\n"_con);
   if (auto stop = loadSettings(*loaded, profilePath, console)) {
@@ -163,16 +162,15 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     return stopRun(console, nullptr, BAD_PARAMETERS);
   }
 
-  if (settings.idHour.calc != 0) {
-    try {
-      tables->idHourPosts.assign(MAX_IDS, {});
-    } catch (const std::bad_alloc&) {
-      const std::uint64_t available = freeMemoryBytes();
-      const std::uint64_t shortfall = available < ID_HOUR_TABLE_BYTES ? ID_HOUR_TABLE_BYTES - available : ID_HOUR_TABLE_BYTES;
-      consolePrintf(console, ConsoleStream::Err, "メモリが足りません.\nあと %llu bytes 必要です。\n"_con,
-                    static_cast<unsigned long long>(shortfall));
-      return 100;
-    }
+  std::unique_ptr<TallyTables> tables;
+  try {
+    tables = tallyTablesFor(settings.idHour.calc != 0);
+  } catch (const std::bad_alloc&) {
+    const std::uint64_t available = freeMemoryBytes();
+    const std::uint64_t shortfall = available < ID_HOUR_TABLE_BYTES ? ID_HOUR_TABLE_BYTES - available : ID_HOUR_TABLE_BYTES;
+    consolePrintf(console, ConsoleStream::Err, "メモリが足りません.\nあと %llu bytes 必要です。\n"_con,
+                  static_cast<unsigned long long>(shortfall));
+    return 100;
   }
   // Posts per day are counted only for the page, so that a run without one is not slowed.
   if (options.html) {

@@ -27,8 +27,7 @@ auto countedFields(const TallyTables& t) {
 
 std::unique_ptr<TallyTables> scanned(const std::string& path, const Settings& settings, const ScanPlan& plan,
                                      StageOutcome& outcome) {
-  auto tables = std::make_unique<TallyTables>();
-  if (settings.idHour.calc != 0) tables->idHourPosts.assign(MAX_IDS, {});
+  auto tables = tallyTablesFor(settings.idHour.calc != 0);
   Console console = silentConsole();
   DosTextReader log;
   if (!dosOpen(log, path)) return nullptr;

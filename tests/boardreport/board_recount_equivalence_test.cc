@@ -87,8 +87,7 @@ struct WholeRun {
 // board-by-board pass with the given threads.
 WholeRun runStages(const std::string& logPath, const Settings& profile, bool readEveryBoard, unsigned threads = 1) {
   auto settings = std::make_unique<Settings>(profile);
-  auto tables = std::make_unique<TallyTables>();
-  if (settings->idHour.calc != 0) tables->idHourPosts.assign(MAX_IDS, {});
+  auto tables = tallyTablesFor(settings->idHour.calc != 0);
   TempDir dir;
   DosTextReader log;
   EXPECT_TRUE(dosOpen(log, logPath));

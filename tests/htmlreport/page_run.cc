@@ -19,8 +19,7 @@
 
 PageRun runWithPage(const std::string& logPath, const Settings& profile, bool readEveryBoard) {
   auto settings = std::make_unique<Settings>(profile);
-  auto tables = std::make_unique<TallyTables>();
-  if (settings->idHour.calc != 0) tables->idHourPosts.assign(MAX_IDS, {});
+  auto tables = tallyTablesFor(settings->idHour.calc != 0);
   tables->dayCounts = dayTableFor(settings->periodStart, settings->periodEnd);
   DosTextReader log;
   EXPECT_TRUE(dosOpen(log, logPath));

@@ -18,7 +18,7 @@ std::vector<std::int16_t> orderPrefix(const TallyTables& tables, int n) {
 
 struct Fixture {
   std::unique_ptr<Settings> settings = std::make_unique<Settings>();
-  std::unique_ptr<TallyTables> tables = std::make_unique<TallyTables>();
+  std::unique_ptr<TallyTables> tables = tallyTablesFor(true);
   CapturedConsole console;
 };
 
@@ -29,7 +29,6 @@ TEST(RankSorts, WorkedExampleByEveryKey) {
   Fixture f;
   f.settings->id.sort = 1;
   f.tables->maxIdNo = 4;
-  f.tables->idHourPosts.assign(MAX_IDS, {});
   for (int id = 0; id < 5; ++id) {
     f.tables->idPosts[id] = keys[id] + 10;
     f.tables->idRes[id] = keys[id];
@@ -130,8 +129,7 @@ TEST(RankSorts, ConsoleTexts) {
   for (const Case& c : cases) {
     for (std::int16_t silent : {0, 1}) {
       Fixture f;
-      f.tables->idHourPosts.assign(MAX_IDS, {});
-      f.settings->id.sort = c.idSort;
+          f.settings->id.sort = c.idSort;
       f.settings->display.silent = silent;
       // maxIdNo 0: only position 0 takes part, and the texts are still written.
       c.sort(*f.tables, *f.settings, f.console.console());
