@@ -88,15 +88,6 @@ std::unique_ptr<TallyTables> tablesWithIds(const std::vector<IdCount>& ids) {
   return tables;
 }
 
-std::string crlf(const std::string& text) {
-  std::string stored;
-  for (char c : text) {
-    if (c == '\n') stored += '\r';
-    stored += c;
-  }
-  return stored;
-}
-
 std::string reportBytes(const std::function<void(ReportFile&)>& write) {
   TempDir dir;
   ReportFile report;
