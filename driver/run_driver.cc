@@ -55,23 +55,27 @@ constexpr std::uint64_t ID_HOUR_TABLE_BYTES = 96000;
 // No memory for the table of posts per day that the page charts.
 const Stop NO_MEMORY_FOR_DAYS{42, ConsoleStream::Err, &"\n\nメモリが足りません。"_con};
 
-// The files of a run, open from steps 7 and 8 until the run ends: the log, the report and the page
-// (when one is asked for).
+// The files of a run, open from their opening until the run ends: the log, the report and the page
+// (when one is asked for). However the run ends, the log is closed and a report or page that was
+// not put in place is discarded, its target left as it was.
 struct OpenFiles {
   DosTextReader log;
   ReportFile report;
   PageFile page;
+
+  OpenFiles() = default;
+  OpenFiles(const OpenFiles&) = delete;
+  OpenFiles& operator=(const OpenFiles&) = delete;
+  ~OpenFiles() {
+    dosClose(log);
+    reportDiscard(report);
+    pageDiscard(page);
+  }
 };
 
-// Writes the stop's message, closes the files when they are open, leaves the targets of the report
-// and the page as they were and gives the exit status.
-int stopRun(Console& console, OpenFiles* files, const Stop& stop) {
+// Writes the stop's message and gives its exit status; the files close as the run returns.
+int stopRun(Console& console, const Stop& stop) {
   writeStopMessage(console, stop);
-  if (files != nullptr) {
-    dosClose(files->log);
-    reportDiscard(files->report);
-    pageDiscard(files->page);
-  }
   return stop.status;
 }
 
@@ -146,20 +150,20 @@ int runDriver(int argc, const char* const* argv, Console& console) {
 
   consoleText(console, ConsoleStream::Out, "ZERVA Ranking集計 program version " TLZ_VERSION_TEXT "\n\n"_con);
   if (auto stop = loadSettings(*loaded, profilePath, console)) {
-    return stopRun(console, nullptr, *stop);
+    return stopRun(console, *stop);
   }
   consolePrintf(console, ConsoleStream::Out, "Available memory %llu bytes.\n\n"_con,
                 static_cast<unsigned long long>(freeMemoryBytes()));
 
   CommandLine line;
   if (parseCommandLine(options.arguments, line, *loaded, console) != 0) {
-    return stopRun(console, nullptr, BAD_PARAMETERS);
+    return stopRun(console, BAD_PARAMETERS);
   }
   // From here on the settings are frozen: what a stage derives from them is its own value.
   const Settings& settings = *loaded;
-  if (line.showUsage) return stopRun(console, nullptr, printUsage(console));
+  if (line.showUsage) return stopRun(console, printUsage(console));
   if (options.html && checkPageName(*options.html, line, console) != 0) {
-    return stopRun(console, nullptr, BAD_PARAMETERS);
+    return stopRun(console, BAD_PARAMETERS);
   }
 
   std::unique_ptr<TallyTables> tables;
@@ -177,7 +181,7 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     try {
       tables->dayCounts = dayTableFor(settings.periodStart, settings.periodEnd);
     } catch (const std::bad_alloc&) {
-      return stopRun(console, nullptr, NO_MEMORY_FOR_DAYS);
+      return stopRun(console, NO_MEMORY_FOR_DAYS);
     }
   }
 
@@ -196,7 +200,6 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     const int error = errno;
     writeStopMessage(console, OUTPUT_NOT_OPENED);
     writeReason(console, line.reportName, error);
-    dosClose(files.log);
     return OUTPUT_NOT_OPENED.status;
   }
   // The page is written like the report: beside its target, put in place with it.
@@ -206,21 +209,19 @@ int runDriver(int argc, const char* const* argv, Console& console) {
       const int error = errno;
       writeStopMessage(console, OUTPUT_NOT_OPENED);
       writeReason(console, files.page.name, error);
-      dosClose(files.log);
-      reportDiscard(files.report);
       return OUTPUT_NOT_OPENED.status;
     }
   }
 
   const ScanPlan plan = scanPlanFor(std::getenv("TLZ_THREADS"), processorsAvailable());
   StageOutcome scan = scanLog(files.log, settings, *tables, console, plan);
-  if (scan.stop) return stopRun(console, &files, *scan.stop);
-  if (!scan.ok) return stopRun(console, &files, SCAN_FAILED);
+  if (scan.stop) return stopRun(console, *scan.stop);
+  if (!scan.ok) return stopRun(console, SCAN_FAILED);
   consoleBytes(console, ConsoleStream::Out, "\n");
-  if (tables->totalPosts == 0) return stopRun(console, &files, NOTHING_COUNTED);
+  if (tables->totalPosts == 0) return stopRun(console, NOTHING_COUNTED);
 
   sortByPosts(*tables, settings.id.sort != 0, settings, console);
-  if (!writeMainReport(files.report, settings, *tables, console)) return stopRun(console, &files, OUTPUT_FAILED);
+  if (!writeMainReport(files.report, settings, *tables, console)) return stopRun(console, OUTPUT_FAILED);
   // The page's run-wide figures, before the board-by-board stage reuses the per-ID counts.
   if (options.html) {
     files.page.figures = std::make_unique<PageFigures>(runFigures(*tables, settings));
@@ -232,26 +233,22 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     if (silent) consoleText(console, ConsoleStream::Out, "ボード別集計中..."_con);
     StageOutcome pass =
         boardByBoardPass(files.log, files.report, settings, *tables, console, plan.threads, files.page.recounted.get());
-    if (pass.stop) return stopRun(console, &files, *pass.stop);
+    if (pass.stop) return stopRun(console, *pass.stop);
     // A write that failed in this stage shows in the report's error indicator.
-    if (!pass.ok || reportFailed(files.report)) return stopRun(console, &files, BOARD_STAGE_FAILED);
+    if (!pass.ok || reportFailed(files.report)) return stopRun(console, BOARD_STAGE_FAILED);
     if (silent) consoleText(console, ConsoleStream::Out, "終了.\n"_con);
     if (files.page.figures) addBoardTables(*files.page.figures, *tables, *files.page.recounted, settings);
   }
 
   if (settings.output.type == OUTPUT_UPLOAD) writeClosingArticle(files.report, settings);
   // A run that ends with status 0 has its whole report on disk: a full disk often shows only here.
-  if (reportFailed(files.report)) return stopRun(console, &files, OUTPUT_FAILED);
+  if (reportFailed(files.report)) return stopRun(console, OUTPUT_FAILED);
   if (files.page.figures && !pageWrite(files.page, htmlPage(*files.page.figures))) {
-    return stopRun(console, &files, OUTPUT_FAILED);
+    return stopRun(console, OUTPUT_FAILED);
   }
   dosClose(files.log);
   PendingFile* const placed[] = {&files.report.placement, &files.page.placement};
-  if (!reportClose(files.report) || !pendingPlace(placed)) {
-    pendingDiscard(files.report.placement);
-    pendingDiscard(files.page.placement);
-    return stopRun(console, nullptr, OUTPUT_FAILED);
-  }
+  if (!reportClose(files.report) || !pendingPlace(placed)) return stopRun(console, OUTPUT_FAILED);
   if (console.outIsTerminal) {
     consolePrintf(console, ConsoleStream::Out, "出力ファイル: %s (%s bytes)\n"_con,
                   nameForConsole(line.reportName, console.outUtf8).c_str(),
