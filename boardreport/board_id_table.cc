@@ -27,7 +27,7 @@ constexpr std::size_t ROW_ROOM = 6 + NUMBER_ROOM + ID_ROW_ROOM + 1;
 void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, TallyTables& tables,
                        PrintedIds& printedIds, Console& console, const std::int16_t* sortedAhead) {
   if (tables.totalPosts == 0) return;
-  sortByPosts(tables, settings.board.sort != 0, settings, console, sortedAhead);
+  const RankOrder order = sortByPosts(tables, settings.board.sort != 0, settings, console, sortedAhead);
 
   const bool ranked = settings.board.rank != 0;
   const bool sorted = settings.board.sort != 0;
@@ -52,7 +52,7 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
   // The row being written; it only grows, so that writing a row never clears it first.
   std::string row;
   for (int i = 0; i < MAX_IDS; ++i) {
-    const int id = tables.rankOrder[i];
+    const int id = order[i];
     const std::uint32_t posts = tables.idPosts[id];
     const std::uint32_t replies = tables.idRes[id];
     if (posts != 0) ++members;

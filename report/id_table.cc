@@ -19,7 +19,7 @@ constexpr const char* RANKED_SEPARATOR =
     "----- -------- -------------- ----- ----- ----- ------ ------ ------  -----\n";
 constexpr int RANK_COLUMN_WIDTH = 6;
 
-// The running values of the walk over rankOrder.
+// The running values of the walk over the order.
 struct IdTableCounts {
   int listed = 0;                   // IDs with at least one post
   int rank = 0;                     // rank of the current run of equal posts
@@ -50,7 +50,8 @@ void writeRow(ReportFile& report, const Settings& settings, const TallyTables& t
 
 }  // namespace
 
-void writeIdTable(ReportFile& report, const Settings& settings, const TallyTables& tables, Console& console) {
+void writeIdTable(ReportFile& report, const Settings& settings, const TallyTables& tables, const RankOrder& order,
+                  Console& console) {
   consoleText(console, ConsoleStream::Out, "ＩＤ別書き込み数出力中..."_con);
   const int limit = settings.id.rank;
   const bool ranked = limit != 0;
@@ -65,7 +66,7 @@ void writeIdTable(ReportFile& report, const Settings& settings, const TallyTable
 
   IdTableCounts counts;
   for (int position = 0; position < MAX_IDS; ++position) {
-    const int idNo = tables.rankOrder[position];
+    const int idNo = order[position];
     const std::uint32_t posts = tables.idPosts[idNo];
     if (posts == 0) continue;
     ++counts.listed;

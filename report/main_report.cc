@@ -10,10 +10,11 @@
 #include "report/top_posters.h"
 #include "report/upload_framing.h"
 
-bool writeMainReport(ReportFile& report, const Settings& settings, TallyTables& tables, Console& console) {
+bool writeMainReport(ReportFile& report, const Settings& settings, const TallyTables& tables, const RankOrder& idOrder,
+                     Console& console) {
   writeOpeningArticle(report, settings);
   writeReportHeader(report, settings);
-  writeIdTable(report, settings, tables, console);
+  writeIdTable(report, settings, tables, idOrder, console);
   if (settings.env.easy != 0) return !reportFailed(report);
 
   if (settings.id.newRank != 0) writeRanking(report, settings, tables, console, RankingKind::NEW);

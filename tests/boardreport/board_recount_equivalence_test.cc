@@ -96,8 +96,8 @@ WholeRun runStages(const std::string& logPath, const Settings& profile, bool rea
   CapturedConsole console;
   EXPECT_TRUE(scanLog(log, *settings, *tables, console.console()).ok);
   if (readEveryBoard) tables->boardRecounts.needsRescan.fill(1);
-  sortByPosts(*tables, settings->id.sort != 0, *settings, console.console());
-  EXPECT_TRUE(writeMainReport(report, *settings, *tables, console.console()));
+  const RankOrder idOrder = sortByPosts(*tables, settings->id.sort != 0, *settings, console.console());
+  EXPECT_TRUE(writeMainReport(report, *settings, *tables, idOrder, console.console()));
   EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, console.console(), threads).ok);
   dosClose(log);
   EXPECT_TRUE(reportClose(report));

@@ -29,8 +29,8 @@ PageRun runWithPage(const std::string& logPath, const Settings& profile, bool re
   CapturedConsole dropped;
   EXPECT_TRUE(scanLog(log, *settings, *tables, dropped.console()).ok);
   if (readEveryBoard) tables->boardRecounts.needsRescan.fill(1);
-  sortByPosts(*tables, settings->id.sort != 0, *settings, dropped.console());
-  EXPECT_TRUE(writeMainReport(report, *settings, *tables, dropped.console()));
+  const RankOrder idOrder = sortByPosts(*tables, settings->id.sort != 0, *settings, dropped.console());
+  EXPECT_TRUE(writeMainReport(report, *settings, *tables, idOrder, dropped.console()));
   PageFigures figures = runFigures(*tables, *settings);
   if (settings->board.calc != 0 && settings->env.easy == 0) {
     auto recounted = std::make_unique<RecountedBoards>();
