@@ -4,6 +4,7 @@
 #include <new>
 
 #include "boardreport/board_id_table.h"
+#include "boardreport/hazard_windows.h"
 #include "tally/log_records.h"
 #include "tally/member_ids.h"
 
@@ -44,20 +45,43 @@ StageOutcome readBoardFromLog(int boardIndex, DosTextReader& log, const Settings
     if (readRecord(log, piece, filter, record) == RecordVerdict::Skipped) continue;
     const int idNo = idNoFromId(record.header.idText.view(), settings, tables);
     if (idNo < 0) continue;
-    const auto id = static_cast<std::size_t>(idNo);
-    ++tables.totalPosts;
-    ++tables.idPosts[id];
-    if (record.isReply) {
-      ++tables.totalRes;
-      ++tables.idRes[id];
-    }
     try {
-      if (!tables.idHandle[id]) tables.idHandle[id].emplace(record.header.handle.view());
-      if (!tables.boardName[board]) tables.boardName[board].emplace(record.time.boardName.view());
+      countReread(record, static_cast<std::size_t>(idNo), board, tables);
     } catch (const std::bad_alloc&) {
       return {.ok = false, .stop = OUT_OF_MEMORY};
     }
     if (dots > 0 && tables.totalPosts % dots == 0) consoleDot(console);
+  }
+  return {};
+}
+
+// The dots of a recount that was not read message by message: one for each multiple of the
+// interval among its counted messages.
+void printDots(const Settings& settings, const TallyTables& tables, Console& console) {
+  const std::uint64_t dots = dotInterval(settings);
+  if (dots > 0) {
+    for (std::uint64_t i = tables.totalPosts / dots; i > 0; --i) consoleDot(console);
+  }
+}
+
+// The board's recount from the log: its kept counts mended around the hazards, or, where they
+// cannot be, the board read whole.
+StageOutcome recountFromLog(int boardIndex, DosTextReader& log, const Settings& settings, TallyTables& tables,
+                            Console& console) {
+  switch (mendAroundHazards(boardIndex, log, settings, tables)) {
+    case MendedRecount::Counted:
+      printDots(settings, tables, console);
+      break;
+    case MendedRecount::ReadWhole: {
+      clearBoardCounts(tables);
+      StageOutcome read = readBoardFromLog(boardIndex, log, settings, tables, console);
+      if (!read.ok) return read;
+      break;
+    }
+    case MendedRecount::ReadFailed:
+      return {.ok = false, .stop = std::nullopt};
+    case MendedRecount::OutOfMemory:
+      return {.ok = false, .stop = OUT_OF_MEMORY};
   }
   // What was read again is what the scan read only when the log is as it was when it was opened.
   if (!dosUnchangedSinceStart(log)) return {.ok = false, .stop = std::nullopt};
@@ -76,10 +100,7 @@ void takeKeptCounts(int boardIndex, const Settings& settings, TallyTables& table
   }
   tables.totalPosts = tables.boardPosts[board];
   tables.totalRes = tables.boardRes[board];
-  const std::uint64_t dots = dotInterval(settings);
-  if (dots > 0) {
-    for (std::uint64_t i = tables.totalPosts / dots; i > 0; --i) consoleDot(console);
-  }
+  printDots(settings, tables, console);
 }
 
 }  // namespace
@@ -91,7 +112,7 @@ StageOutcome rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report,
   if (!silent) consolePrintf(console, ConsoleStream::Out, "ボード %2d 集計中."_con, boardIndex + 1);
   const std::int16_t* sorted = nullptr;
   if (tables.boardRecounts.needsRescan[static_cast<std::size_t>(boardIndex)] != 0) {
-    StageOutcome read = readBoardFromLog(boardIndex, log, settings, tables, console);
+    StageOutcome read = recountFromLog(boardIndex, log, settings, tables, console);
     if (!read.ok) return read;
   } else {
     takeKeptCounts(boardIndex, settings, tables, console);
