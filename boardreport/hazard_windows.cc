@@ -13,6 +13,10 @@ namespace {
 // Where a reading stands once the text has ended.
 constexpr std::uint64_t TEXT_ENDED = UINT64_MAX;
 
+// The window of the log mapped at a time while the windows around the hazards are read: each is
+// a few records, far apart, and a mapping is made whole when it is made.
+constexpr std::size_t MENDING_MAP_WINDOW = 64 * 1024;
+
 // The scan's messages of a board that lie at or after an offset, from the last ones kept: exact
 // when one kept message lies before the offset or every message is kept, else at least that many.
 struct MessagesLeft {
@@ -87,6 +91,45 @@ bool readStep(Mending& m, std::uint64_t& at, const RecordFilter& filter, LogReco
   return selected;
 }
 
+// Notes the board of a record read in a window: the board its Time line gave, or one it gave an
+// earlier record, which only adds a board that the window need not be read for.
+void noteBoard(const LogRecord& record, HazardWindow& window) {
+  if (record.linesRead >= 1 && record.time.board >= 1 && record.time.board <= MAX_BOARDS) {
+    window.boards.set(static_cast<std::size_t>(record.time.board));
+  }
+}
+
+// Reads the window of the hazard at hazardAt for a board with none of its records.
+HazardWindow readCommonWindow(Mending& m, std::uint64_t hazardAt) {
+  const RecordFilter noBoard{m.scanFilter.periodStart, m.scanFilter.periodEnd, {}};
+  HazardWindow window;
+  std::uint64_t scanAt = hazardAt;
+  std::uint64_t rereadAt = hazardAt;
+  LogRecord record;
+  for (bool first = true; first || scanAt != rereadAt; first = false) {
+    if (first || scanAt < rereadAt) {
+      record.linesRead = 0;
+      readStep(m, scanAt, m.scanFilter, record);
+      noteBoard(record, window);
+    }
+    if (first || rereadAt < scanAt) {
+      record.linesRead = 0;
+      readStep(m, rereadAt, noBoard, record);
+      noteBoard(record, window);
+    }
+  }
+  window.meetsAt = scanAt;
+  return window;
+}
+
+// The window of the i-th listed hazard for a board with none of its records, read once for all.
+const HazardWindow& commonWindow(Mending& m, std::size_t i) {
+  std::vector<HazardWindow>& windows = m.tables.boardRecounts.hazardWindows;
+  const std::vector<HazardAt>& hazards = m.tables.boardRecounts.hazardList;
+  while (windows.size() <= i) windows.push_back(readCommonWindow(m, hazards[windows.size()].offset));
+  return windows[i];
+}
+
 enum class WindowEnd { Met, Stopped, CannotTell };
 
 // Reads the window that opens at the hazard's header line, hazardAt, where the rereading is
@@ -135,13 +178,20 @@ MendedRecount mend(Mending& m) {
   const BoardRecounts& recounts = m.tables.boardRecounts;
   // Where the rereading stands between records and reads as the scan does, counting its messages.
   std::uint64_t at = m.tables.boardFirstOffset[m.board];
-  for (const HazardAt& hazard : recounts.hazardList) {
+  for (std::size_t i = 0; i < recounts.hazardList.size(); ++i) {
+    const HazardAt& hazard = recounts.hazardList[i];
     if (hazard.board == m.board || hazard.offset < at) continue;
     // It stops before the hazard when no more of the scan's messages lie after it than it gained.
     const MessagesLeft left = messagesFrom(m, hazard.offset);
     if (m.gained >= left.count) {
       if (!left.exact) return MendedRecount::ReadWhole;
       break;
+    }
+    const HazardWindow& common = commonWindow(m, i);
+    if (m.seekFailed || dosReadFailed(m.log)) return MendedRecount::ReadFailed;
+    if (!common.boards.test(m.board + 1)) {
+      at = common.meetsAt;
+      continue;
     }
     const WindowEnd end = readWindow(m, hazard.offset, at);
     if (m.seekFailed || dosReadFailed(m.log)) return MendedRecount::ReadFailed;
@@ -177,9 +227,14 @@ MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settin
   Mending m{log, settings, tables, board, {settings.periodStart, settings.periodEnd, settings.boardEnabled},
             {settings.periodStart, settings.periodEnd, {}}, tables.boardPosts[board]};
   m.boardFilter.boards[board] = 1;
+  const std::size_t mapWindow = log.mapWindow;
+  log.mapWindow = MENDING_MAP_WINDOW;
+  MendedRecount recount;
   try {
-    return mend(m);
+    recount = mend(m);
   } catch (const std::bad_alloc&) {
-    return MendedRecount::OutOfMemory;
+    recount = MendedRecount::OutOfMemory;
   }
+  log.mapWindow = mapWindow;
+  return recount;
 }

@@ -32,6 +32,7 @@ void clearBoardTables(TallyTables& tables) {
   recounts.otherHazardsAtLast.fill(0);
   recounts.hazardList.clear();
   recounts.hazardsListed = true;
+  recounts.hazardWindows.clear();
   for (auto& last : recounts.lastMessages) last.fill({});
 }
 

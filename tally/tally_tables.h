@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -28,6 +29,14 @@ struct HazardAt {
   std::uint64_t offset = 0;
   std::uint32_t board = 0;
   bool operator==(const HazardAt&) const = default;
+};
+
+// A hazard's window as it reads for a board with none of its records: where the scan's reading and
+// the rereading meet again, and the boards of the records that either read in between. For a board
+// not among them the window reads the same, and changes nothing.
+struct HazardWindow {
+  std::uint64_t meetsAt = 0;
+  std::bitset<MAX_BOARDS + 1> boards;
 };
 
 // A counted message of a board, as the scan read it.
@@ -68,6 +77,9 @@ struct BoardRecounts {
   // of the other boards, rather than read whole (boardreport/hazard_windows.h).
   std::vector<HazardAt> hazardList;
   bool hazardsListed = true;
+  // The windows of the listed hazards, in the same order, as the board stage reads them once for
+  // every board; empty until then.
+  std::vector<HazardWindow> hazardWindows;
   // The board's last counted messages: message k (from 0) of the board at k % LAST_MESSAGES_KEPT.
   std::array<std::array<CountedMessage, LAST_MESSAGES_KEPT>, MAX_BOARDS> lastMessages{};
 };
