@@ -45,8 +45,9 @@ const CountedMessage& lastMessage(const Mending& m, std::uint64_t k) {
 
 std::uint64_t messagesKept(const Mending& m) { return std::min<std::uint64_t>(m.posts, LAST_MESSAGES_KEPT); }
 
-MessagesLeft messagesFrom(const Mending& m, std::uint64_t offset) {
-  const std::uint64_t kept = messagesKept(m);
+// Counted up to atMost: a count of atMost tells only that there are at least as many.
+MessagesLeft messagesFrom(const Mending& m, std::uint64_t offset, std::uint64_t atMost = LAST_MESSAGES_KEPT) {
+  const std::uint64_t kept = std::min(messagesKept(m), atMost);
   std::uint64_t count = 0;
   while (count < kept && lastMessage(m, m.posts - 1 - count).offset >= offset) ++count;
   return {static_cast<std::int64_t>(count), count < kept || kept == m.posts};
@@ -182,10 +183,12 @@ MendedRecount mend(Mending& m) {
     const HazardAt& hazard = recounts.hazardList[i];
     if (hazard.board == m.board || hazard.offset < at) continue;
     // It stops before the hazard when no more of the scan's messages lie after it than it gained.
-    const MessagesLeft left = messagesFrom(m, hazard.offset);
-    if (m.gained >= left.count) {
-      if (!left.exact) return MendedRecount::ReadWhole;
-      break;
+    if (m.gained >= 0) {
+      const MessagesLeft left = messagesFrom(m, hazard.offset, static_cast<std::uint64_t>(m.gained) + 1);
+      if (m.gained >= left.count) {
+        if (!left.exact) return MendedRecount::ReadWhole;
+        break;
+      }
     }
     const HazardWindow& common = commonWindow(m, i);
     if (m.seekFailed || dosReadFailed(m.log)) return MendedRecount::ReadFailed;
