@@ -112,16 +112,16 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
 
   if (sorted && members != listedRows) {
     if (ranked) reportWrite(report, rankBlank);
-    reportPrintf(report, "Total    計 %5d 名    %5lu %5lu %5lu %6.2lf %6.2lf %6.2lf\n"_sj, listedRows,
-                 static_cast<unsigned long>(sumPosts), static_cast<unsigned long>(sumNew),
-                 static_cast<unsigned long>(sumRes), percentOf(static_cast<double>(sumPosts), boardPosts),
+    reportPrintf(report, "Total    計 %5d 名    %5llu %5llu %5llu %6.2lf %6.2lf %6.2lf\n"_sj, listedRows,
+                 static_cast<unsigned long long>(sumPosts), static_cast<unsigned long long>(sumNew),
+                 static_cast<unsigned long long>(sumRes), percentOf(static_cast<double>(sumPosts), boardPosts),
                  percentOf(static_cast<double>(sumNew), boardNew), percentOf(static_cast<double>(sumRes), boardRes));
     if (ranked) reportWrite(report, rankSeparator);
     reportWrite(report, boardIdSeparator);
   }
   if (ranked) reportWrite(report, rankBlank);
-  reportPrintf(report, "All      計 %5d 名    %5lu %5lu %5lu        %6.2lf %6.2lf\n\n"_sj, members,
-               static_cast<unsigned long>(tables.totalPosts),
-               static_cast<unsigned long>(tables.totalPosts - tables.totalRes),
-               static_cast<unsigned long>(tables.totalRes), boardNew / boardPosts * 100, boardRes / boardPosts * 100);
+  reportPrintf(report, "All      計 %5d 名    %5llu %5llu %5llu        %6.2lf %6.2lf\n\n"_sj, members,
+               static_cast<unsigned long long>(tables.totalPosts),
+               static_cast<unsigned long long>(tables.totalPosts - tables.totalRes),
+               static_cast<unsigned long long>(tables.totalRes), boardNew / boardPosts * 100, boardRes / boardPosts * 100);
 }

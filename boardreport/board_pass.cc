@@ -79,7 +79,7 @@ bool legendInArticle(const Settings& settings, int legendsWritten) {
 }  // namespace
 
 StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& settings, TallyTables& tables,
-                              Console& console, unsigned threads) {
+                              Console& console, unsigned threads, RecountedBoards* recounted) {
   std::vector<int> boards;
   for (int board = 0; board < MAX_BOARDS; ++board) {
     if (settings.boardEnabled[board] != 0 && tables.boardPosts[board] != 0) boards.push_back(board);
@@ -112,6 +112,10 @@ StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& 
     } else {
       StageOutcome outcome = rescanBoard(board, log, report, settings, tables, ids, console, &orders);
       if (!outcome.ok) return outcome;
+      if (recounted != nullptr && tables.boardRecounts.needsRescan[static_cast<std::size_t>(board)] != 0) {
+        (*recounted)[static_cast<std::size_t>(board)] =
+            BoardRecount{tables.idPosts, tables.idRes, tables.totalPosts, tables.totalRes};
+      }
     }
     if (frame.articlePerBoard) {
       if (legendInArticle(settings, legendsWritten)) {

@@ -1,12 +1,28 @@
 // The board-by-board stage: one ID table per selected board with posts, framed into articles.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
+
 #include "platform/console.h"
 #include "platform/dos_text_reader.h"
 #include "platform/report_file.h"
 #include "platform/stop.h"
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
+
+// One board's posts and replies per ID, as its recount read them from the log.
+struct BoardRecount {
+  std::array<std::uint32_t, MAX_IDS> idPosts{};
+  std::array<std::uint32_t, MAX_IDS> idRes{};
+  std::uint64_t totalPosts = 0;
+  std::uint64_t totalRes = 0;
+};
+
+// By board index, the recounts of the boards that the stage read from the log; every other board
+// takes the counts the scan kept (tables.boardRecounts).
+using RecountedBoards = std::array<std::optional<BoardRecount>, MAX_BOARDS>;
 
 // Writes the section after the main report: for every board in the board set that has counted
 // posts, in board order, its recount's table (rescanBoard), framed as [Output_Split] Split and
@@ -19,6 +35,6 @@
 // with status 42 when no memory is left to copy a handle or a board name. With threads above 1,
 // the tables of the boards that take their kept counts are sorted ahead by that many threads, or,
 // with [Display] Silent on and every board taking its kept counts, written ahead (the report and
-// the console are the same).
+// the console are the same). When recounted is given, the recounts read from the log are kept in it.
 StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& settings, TallyTables& tables,
-                              Console& console, unsigned threads = 1);
+                              Console& console, unsigned threads = 1, RecountedBoards* recounted = nullptr);

@@ -1,27 +1,15 @@
 // Argument parsing, report name derivation and the guard against a report that is the log.
 #include "driver/command_line.h"
 
-#include <sys/stat.h>
-
 #include "platform/path_parts.h"
+#include "platform/same_file.h"
 
 namespace {
 
-// An argument is a group of switch letters when it opens with '-' or '/'. On Linux every absolute
-// path opens with '/', so an argument with a second '/' after its first character is a file name.
-bool isSwitchGroup(const std::string& argument) {
-  if (argument[0] == '-') return true;
-  return argument[0] == '/' && argument.find('/', 1) == std::string::npos;
-}
-
-// The report would replace the log: the same name, or the same file reached by another spelling,
-// a hard link or a symbolic link.
-bool reportIsLog(const std::string& logName, const std::string& reportName) {
-  if (logName == reportName) return true;
-  struct stat log;
-  struct stat report;
-  if (::stat(logName.c_str(), &log) != 0 || ::stat(reportName.c_str(), &report) != 0) return false;
-  return log.st_dev == report.st_dev && log.st_ino == report.st_ino;
+// An output would replace the file of another name: the same name, or the same file reached by
+// another spelling, a hard link or a symbolic link.
+bool namesOneFile(const std::string& name, const std::string& other) {
+  return name == other || sameFile(name, other);
 }
 
 void takeFileName(CommandLine& line, const std::string& name) {
@@ -29,6 +17,13 @@ void takeFileName(CommandLine& line, const std::string& name) {
 }
 
 }  // namespace
+
+// On Linux every absolute path opens with '/', so an argument with a second '/' after its first
+// character is a file name.
+bool isSwitchGroup(const std::string& argument) {
+  if (argument[0] == '-') return true;
+  return argument[0] == '/' && argument.find('/', 1) == std::string::npos;
+}
 
 int parseCommandLine(const CommandArguments& arguments, CommandLine& line, Settings& settings, Console& console) {
   for (const std::string& argument : arguments.switchesAndNames) {
@@ -57,8 +52,20 @@ int parseCommandLine(const CommandArguments& arguments, CommandLine& line, Setti
     parts.extension = ".RNK";
     line.reportName = joinPath(parts);
   }
-  if (reportIsLog(line.logName, line.reportName)) {
+  if (namesOneFile(line.logName, line.reportName)) {
     consoleText(console, ConsoleStream::Err, "出力ファイル名がログファイル名と同じです。"_con);
+    return 1;
+  }
+  return 0;
+}
+
+int checkPageName(const std::string& pageName, const CommandLine& line, Console& console) {
+  if (namesOneFile(line.logName, pageName)) {
+    consoleText(console, ConsoleStream::Err, "出力ファイル名がログファイル名と同じです。"_con);
+    return 1;
+  }
+  if (namesOneFile(line.reportName, pageName)) {
+    consoleBytes(console, ConsoleStream::Err, "tlz: the page " + pageName + " is the report\n");
     return 1;
   }
   return 0;

@@ -6,7 +6,7 @@
 namespace {
 
 // What a long option does; a new option is a new row in longOptions and a case below.
-enum class LongOptionKind { Help, Version, Profile };
+enum class LongOptionKind { Help, Version, Profile, Html, Check };
 
 struct LongOption {
   std::string_view name;
@@ -19,6 +19,8 @@ constexpr LongOption longOptions[] = {
     {"--help", LongOptionKind::Help, false},
     {"--version", LongOptionKind::Version, false},
     {"--profile", LongOptionKind::Profile, true},
+    {"--html", LongOptionKind::Html, true},
+    {"--check", LongOptionKind::Check, false},
 };
 
 const char tryHelp[] = "Try 'tlz --help' for more information.\n";
@@ -74,6 +76,12 @@ OptionsRead readLongOptions(int argc, const char* const* argv) {
       case LongOptionKind::Profile:
         read.profile = file;
         break;
+      case LongOptionKind::Html:
+        read.html = file;
+        break;
+      case LongOptionKind::Check:
+        read.check = true;
+        break;
     }
   }
   for (++i; i < argc; ++i) read.arguments.namesOnly.emplace_back(argv[i]);
@@ -82,6 +90,7 @@ OptionsRead readLongOptions(int argc, const char* const* argv) {
 
 std::string helpText() {
   return "Usage: tlz [OPTION]... LOGFILE [REPORTFILE]\n"
+         "   or: tlz --check [--profile FILE] [-N] [LOGFILE]\n"
          "Tally a BBS host's message log (Shift-JIS) into a ranking report (CP932).\n"
          "REPORTFILE defaults to LOGFILE with the extension .RNK. The report replaces an existing\n"
          "file only when the run succeeds.\n"
@@ -90,6 +99,13 @@ std::string helpText() {
          "  -?, /?            show the short usage text (status 255)\n"
          "      --profile=FILE, --profile FILE\n"
          "                    read the profile FILE instead of looking for one\n"
+         "      --html=FILE, --html FILE\n"
+         "                    also write the tally as a web page with charts (UTF-8 HTML) to\n"
+         "                    FILE, put in place like the report only when the run succeeds\n"
+         "      --check       write no report: tell what a run would do with the profile and the\n"
+         "                    log, and why its report would be empty or smaller than expected\n"
+         "                    (status 0 nothing to tell, 1 something needs attention, 2 the log\n"
+         "                    cannot be opened)\n"
          "      --help        show this help and exit\n"
          "      --version     show the version and exit\n"
          "  --                every later argument is a file name\n"

@@ -1,5 +1,5 @@
-// The long options ("--help", "--version", "--profile FILE"), read before anything is printed, and
-// the split of the other arguments at a lone "--".
+// The long options ("--help", "--version", "--profile FILE", "--html FILE"), read before anything is
+// printed, and the split of the other arguments at a lone "--".
 #pragma once
 
 #include <optional>
@@ -30,6 +30,10 @@ struct OptionsRead {
   OptionsVerdict verdict = OptionsVerdict::Run;
   // --profile FILE, the last one given: the profile read instead of the one found for the executable.
   std::optional<std::string> profile;
+  // --html FILE, the last one given: the page of the tally written besides the report.
+  std::optional<std::string> html;
+  // --check: the diagnosis instead of a run.
+  bool check = false;
   CommandArguments arguments;
   // For Refused: the lines for standard error.
   std::string refusal;

@@ -1,6 +1,7 @@
 // The run sequence: long options, settings, command line, files, scan, sort, main report,
 // board-by-board report and the closing article, with the fatal message and exit status of every
-// failure. The report replaces its target only when the sequence ends with status 0.
+// failure. The report, and the page of the tally when one is asked for, replace their targets only
+// when the sequence ends with status 0.
 #include "driver/run_driver.h"
 
 #include <cerrno>
@@ -12,11 +13,15 @@
 #include <string>
 
 #include "boardreport/board_pass.h"
+#include "driver/check_command.h"
 #include "driver/command_line.h"
 #include "driver/long_options.h"
+#include "driver/page_file.h"
 #include "driver/scan_threads.h"
+#include "htmlreport/html_page.h"
 #include "platform/console_encoding.h"
 #include "platform/dos_text_reader.h"
+#include "platform/path_encoding.h"
 #include "platform/pending_file.h"
 #include "platform/report_file.h"
 #include "platform/stop.h"
@@ -45,20 +50,26 @@ const FixedText* const fatalMessages[] = {
 };
 
 // The size of the ID-by-hour table, as the shortfall message counts it.
-constexpr unsigned long ID_HOUR_TABLE_BYTES = 96000;
+constexpr std::uint64_t ID_HOUR_TABLE_BYTES = 96000;
 
-// Both files of a run, open from steps 7 and 8 until the run ends.
+// No memory for the table of posts per day that the page charts.
+const Stop NO_MEMORY_FOR_DAYS{42, ConsoleStream::Err, &"\n\nメモリが足りません。"_con};
+
+// The files of a run, open from steps 7 and 8 until the run ends: the log, the report and the page
+// (when one is asked for).
 struct OpenFiles {
   DosTextReader log;
   ReportFile report;
+  PageFile page;
 };
 
-// Writes a fatal message, closes both files, leaves the report's target as it was and gives the
-// exit status.
+// Writes a fatal message, closes the files, leaves the targets of the report and the page as they
+// were and gives the exit status.
 int fatalExit(Console& console, OpenFiles& files, int index, int status) {
   consoleText(console, ConsoleStream::Err, *fatalMessages[index]);
   dosClose(files.log);
   reportDiscard(files.report);
+  pageDiscard(files.page);
   return status;
 }
 
@@ -67,13 +78,16 @@ int stopRun(Console& console, OpenFiles* files, const Stop& stop) {
   if (files != nullptr) {
     dosClose(files->log);
     reportDiscard(files->report);
+    pageDiscard(files->page);
   }
   return stop.status;
 }
 
 // The line after an open failure that tells why: the name as given and the C library's text.
 void writeReason(Console& console, const std::string& name, int error) {
-  consoleBytes(console, ConsoleStream::Err, "tlz: " + name + ": " + std::strerror(error) + "\n");
+  consoleBytes(console, ConsoleStream::Err, "tlz: ");
+  consoleName(console, ConsoleStream::Err, name);
+  consoleBytes(console, ConsoleStream::Err, std::string(": ") + std::strerror(error) + "\n");
 }
 
 // A byte count with a comma between groups of three digits (15,530).
@@ -119,7 +133,9 @@ std::optional<int> endBeforeTheRun(const OptionsRead& options, Console& console)
   ProfileFile given;
   if (profileOpen(given, *options.profile) != 0) {
     const std::string reason = std::strerror(errno);
-    consoleBytes(console, ConsoleStream::Err, "tlz: cannot read the profile " + *options.profile + ": " + reason + "\n");
+    consoleBytes(console, ConsoleStream::Err, "tlz: cannot read the profile ");
+    consoleName(console, ConsoleStream::Err, *options.profile);
+    consoleBytes(console, ConsoleStream::Err, ": " + reason + "\n");
     return 1;
   }
   profileClose(given);
@@ -140,6 +156,7 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   const OptionsRead options = readLongOptions(argc, argv);
   if (std::optional<int> status = endBeforeTheRun(options, console)) return *status;
   warnOfUnknownEncoding(console);
+  if (options.check) return runCheckCommand(options, executablePath(argc > 0 ? argv[0] : nullptr), console);
   const std::string profilePath =
       options.profile ? *options.profile
                       : locateProfile(executablePath(argc > 0 ? argv[0] : nullptr), std::getenv("XDG_CONFIG_HOME"),
@@ -153,7 +170,8 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     return stopRun(console, nullptr, *stop);
   }
   const std::int16_t rememberedUpBoard = settings->output.upBoard;
-  consolePrintf(console, ConsoleStream::Out, "Available memory %lu bytes.\n\n"_con, freeMemoryBytes());
+  consolePrintf(console, ConsoleStream::Out, "Available memory %llu bytes.\n\n"_con,
+                static_cast<unsigned long long>(freeMemoryBytes()));
 
   CommandLine line;
   if (parseCommandLine(options.arguments, line, *settings, console) != 0) {
@@ -161,15 +179,28 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     return 1;
   }
   if (line.showUsage) return stopRun(console, nullptr, printUsage(console));
+  if (options.html && checkPageName(*options.html, line, console) != 0) {
+    consoleText(console, ConsoleStream::Err, *fatalMessages[0]);
+    return 1;
+  }
 
   if (settings->idHour.calc != 0) {
     try {
       tables->idHourPosts.assign(MAX_IDS, {});
     } catch (const std::bad_alloc&) {
-      unsigned long available = freeMemoryBytes();
-      unsigned long shortfall = available < ID_HOUR_TABLE_BYTES ? ID_HOUR_TABLE_BYTES - available : ID_HOUR_TABLE_BYTES;
-      consolePrintf(console, ConsoleStream::Err, "メモリが足りません.\nあと %lu bytes 必要です。\n"_con, shortfall);
+      const std::uint64_t available = freeMemoryBytes();
+      const std::uint64_t shortfall = available < ID_HOUR_TABLE_BYTES ? ID_HOUR_TABLE_BYTES - available : ID_HOUR_TABLE_BYTES;
+      consolePrintf(console, ConsoleStream::Err, "メモリが足りません.\nあと %llu bytes 必要です。\n"_con,
+                    static_cast<unsigned long long>(shortfall));
       return 100;
+    }
+  }
+  // Posts per day are counted only for the page, so that a run without one is not slowed.
+  if (options.html) {
+    try {
+      tables->dayCounts = dayTableFor(settings->periodStart, settings->periodEnd);
+    } catch (const std::bad_alloc&) {
+      return stopRun(console, nullptr, NO_MEMORY_FOR_DAYS);
     }
   }
 
@@ -177,7 +208,7 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   if (!dosOpen(files.log, line.logName)) {
     const int error = errno;
     consoleText(console, ConsoleStream::Err, *fatalMessages[1]);
-    consoleBytes(console, ConsoleStream::Err, line.logName);
+    consoleName(console, ConsoleStream::Err, line.logName);
     consoleBytes(console, ConsoleStream::Err, "]\n");
     writeReason(console, line.logName, error);
     return 2;
@@ -191,6 +222,18 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     dosClose(files.log);
     return 3;
   }
+  // The page is written like the report: beside its target, put in place with it.
+  if (options.html) {
+    files.page.name = *options.html;
+    if (!pageOpen(files.page)) {
+      const int error = errno;
+      consoleText(console, ConsoleStream::Err, *fatalMessages[2]);
+      writeReason(console, files.page.name, error);
+      dosClose(files.log);
+      reportDiscard(files.report);
+      return 3;
+    }
+  }
 
   const ScanPlan plan = scanPlanFor(std::getenv("TLZ_THREADS"), processorsAvailable());
   StageOutcome scan = scanLog(files.log, *settings, *tables, console, plan);
@@ -201,32 +244,44 @@ int runDriver(int argc, const char* const* argv, Console& console) {
 
   sortByPosts(*tables, *settings, console);
   if (!writeMainReport(files.report, *settings, *tables, console)) return fatalExit(console, files, 4, 5);
+  // The page's run-wide figures, before the board-by-board stage reuses the per-ID counts.
+  if (options.html) {
+    files.page.figures = std::make_unique<PageFigures>(runFigures(*tables, *settings));
+    files.page.recounted = std::make_unique<RecountedBoards>();
+  }
 
   if (settings->board.calc != 0 && settings->env.easy == 0) {
     // The per-board tables sort, or not, as [Board] Sort says, from here to the end of the run.
     settings->id.sort = settings->board.sort;
     bool silent = settings->display.silent != 0;
     if (silent) consoleText(console, ConsoleStream::Out, "ボード別集計中..."_con);
-    StageOutcome pass = boardByBoardPass(files.log, files.report, *settings, *tables, console, plan.threads);
+    StageOutcome pass =
+        boardByBoardPass(files.log, files.report, *settings, *tables, console, plan.threads, files.page.recounted.get());
     if (pass.stop) return stopRun(console, &files, *pass.stop);
     // A write that failed in this stage shows in the report's error indicator.
     if (!pass.ok || reportFailed(files.report)) return fatalExit(console, files, 5, 6);
     if (silent) consoleText(console, ConsoleStream::Out, "終了.\n"_con);
+    if (files.page.figures) addBoardTables(*files.page.figures, *tables, *files.page.recounted, *settings);
   }
   settings->output.upBoard = rememberedUpBoard;
 
   if (settings->output.type == OUTPUT_UPLOAD) writeClosingArticle(files.report, *settings);
   // A run that ends with status 0 has its whole report on disk: a full disk often shows only here.
   if (reportFailed(files.report)) return fatalExit(console, files, 4, 5);
+  if (files.page.figures && !pageWrite(files.page, htmlPage(*files.page.figures))) {
+    return fatalExit(console, files, 4, 5);
+  }
   dosClose(files.log);
-  PendingFile* const placed[] = {&files.report.placement};
+  PendingFile* const placed[] = {&files.report.placement, &files.page.placement};
   if (!reportClose(files.report) || !pendingPlace(placed)) {
     pendingDiscard(files.report.placement);
+    pendingDiscard(files.page.placement);
     consoleText(console, ConsoleStream::Err, *fatalMessages[4]);
     return 5;
   }
   if (console.outIsTerminal) {
-    consolePrintf(console, ConsoleStream::Out, "出力ファイル: %s (%s bytes)\n"_con, line.reportName.c_str(),
+    consolePrintf(console, ConsoleStream::Out, "出力ファイル: %s (%s bytes)\n"_con,
+                  nameForConsole(line.reportName, console.outUtf8).c_str(),
                   groupedDigits(files.report.written).c_str());
   }
   return 0;

@@ -1,72 +1,70 @@
 // Console writing with per-stream encoding of fixed texts and stdout-before-stderr ordering.
 #include "platform/console.h"
 
-#include <time.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdarg>
-#include <cstdlib>
+#include <vector>
 
-#include "platform/console_encoding.h"
+#include "platform/console_device.h"
+#include "platform/path_encoding.h"
 
 namespace {
 
 // Dots are flushed at most this often on a terminal.
 constexpr long long DOT_FLUSH_INTERVAL_NS = 50'000'000;
 
-std::FILE* streamFile(Console& console, ConsoleStream stream) {
-  if (stream == ConsoleStream::Out) return console.out;
-  std::fflush(console.out);
-  return console.err;
+bool streamUtf8(const Console& console, ConsoleStream stream) {
+  return stream == ConsoleStream::Out ? console.outUtf8 : console.errUtf8;
 }
 
 const char* encoded(const Console& console, ConsoleStream stream, const FixedText& text) {
-  bool utf8 = stream == ConsoleStream::Out ? console.outUtf8 : console.errUtf8;
-  return utf8 ? text.utf8 : text.cp932;
+  return streamUtf8(console, stream) ? text.utf8 : text.cp932;
 }
 
 long long monotonicNow() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace
 
-Console processConsole() {
-  Console console;
-  console.outIsTerminal = isatty(STDOUT_FILENO) == 1;
-  const char* override = std::getenv("TLZ_CONSOLE_ENCODING");
-  const char* lcAll = std::getenv("LC_ALL");
-  const char* lcCtype = std::getenv("LC_CTYPE");
-  const char* lang = std::getenv("LANG");
-  console.outUtf8 = chooseConsoleEncoding(override, console.outIsTerminal, lcAll, lcCtype, lang) ==
-                    ConsoleEncoding::Utf8;
-  console.errUtf8 = chooseConsoleEncoding(override, isatty(STDERR_FILENO) == 1, lcAll, lcCtype, lang) ==
-                    ConsoleEncoding::Utf8;
-  return console;
-}
-
 void consoleText(Console& console, ConsoleStream stream, const FixedText& text) {
-  std::FILE* file = streamFile(console, stream);
-  std::fputs(encoded(console, stream, text), file);
+  consoleWrite(console, stream, encoded(console, stream, text));
 }
 
 void consolePrintf(Console& console, ConsoleStream stream, FixedText format, ...) {
-  std::FILE* file = streamFile(console, stream);
+  char small[512];
   va_list args;
   va_start(args, format);
-  std::vfprintf(file, encoded(console, stream, format), args);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(small, sizeof small, encoded(console, stream, format), args);
   va_end(args);
+  if (length < 0) {
+    va_end(again);
+    return;
+  }
+  if (static_cast<std::size_t>(length) < sizeof small) {
+    va_end(again);
+    consoleWrite(console, stream, std::string_view(small, static_cast<std::size_t>(length)));
+    return;
+  }
+  std::vector<char> large(static_cast<std::size_t>(length) + 1);
+  std::vsnprintf(large.data(), large.size(), encoded(console, stream, format), again);
+  va_end(again);
+  consoleWrite(console, stream, std::string_view(large.data(), static_cast<std::size_t>(length)));
 }
 
 void consoleBytes(Console& console, ConsoleStream stream, std::string_view bytes) {
-  std::FILE* file = streamFile(console, stream);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  consoleWrite(console, stream, bytes);
+}
+
+void consoleName(Console& console, ConsoleStream stream, const std::string& name) {
+  consoleWrite(console, stream, nameForConsole(name, streamUtf8(console, stream)));
 }
 
 void consoleDot(Console& console) {
-  std::fputc('.', console.out);
+  consoleWrite(console, ConsoleStream::Out, ".");
   if (!console.outIsTerminal) return;
   long long now = monotonicNow();
   if (now - console.lastDotFlush >= DOT_FLUSH_INTERVAL_NS) {

@@ -2,16 +2,12 @@
 // positions.
 #include "platform/dos_text_reader.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_io.h"
 #include "platform/mapped_window_guard.h"
 
 #if defined(__SSE2__)
@@ -34,30 +30,7 @@ constexpr std::size_t CTRL_Z_STEP = 32 * 1024;
 // before them instead of following it.
 constexpr std::size_t PREFETCH_AHEAD = 2 * CTRL_Z_STEP;
 
-std::size_t pageSize() {
-  static const std::size_t size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  return size;
-}
-
 std::size_t distance(const char* from, const char* to) { return static_cast<std::size_t>(to - from); }
-
-// The size and the modification time (in nanoseconds) that a file tells.
-struct FileState {
-  std::uint64_t size = 0;
-  std::int64_t modified = 0;
-};
-
-FileState fileStateOf(const struct stat& info) {
-  return {static_cast<std::uint64_t>(info.st_size),
-          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
-}
-
-bool fileState(int fd, FileState& state) {
-  struct stat info;
-  if (::fstat(fd, &info) != 0) return false;
-  state = fileStateOf(info);
-  return true;
-}
 
 // The bytes end at the size of the start. A file cut short since may have handed out zero bytes in
 // place of its last ones without a read failing (the rest of a page past its new end reads as
@@ -73,27 +46,29 @@ void invalidateIndex(DosTextReader& reader) { reader.index.base = reader.index.e
 void unmapWindow(DosTextReader& reader) {
   if (reader.window != nullptr) {
     if (unguardWindow(reader.window)) reader.readError = true;
-    ::munmap(reader.window, reader.windowLength);
+    fileUnmap(reader.window, reader.windowLength);
   }
   reader.window = nullptr;
   reader.windowLength = 0;
 }
 
-// Maps the window of the file that holds the next unread byte, from the start of its page. The
-// unread bytes are in it, and at least a window's length less a page after them: more than any
-// caller of refill leaves unread, so it always brings new bytes. The window before is unmapped
-// first, so that no more than one is ever in memory. False when mapping fails: the bytes are then
-// read from the next unread one on, and no more windows are mapped.
+// Maps the window of the file that holds the next unread byte, from the start of its page (of its
+// 64 KiB on Windows, where a view can start only there). The unread bytes are in it, and at least
+// half a window after them: more than any caller of refill leaves unread, so it always brings new
+// bytes. A window is a window's length long unless the next unread byte lies more than half a
+// window into it, which only a granularity as large as a small window brings about. The window
+// before is unmapped first, so that no more than one is ever in memory. False when mapping fails:
+// the bytes are then read from the next unread one on, and no more windows are mapped.
 bool mapNextWindow(DosTextReader& reader) {
   const std::uint64_t position = reader.dataOffset + reader.cursor;
   const std::uint64_t searchedEnd = reader.dataOffset + reader.limit;
-  const std::uint64_t start = position - position % pageSize();
-  const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(reader.mapWindow, reader.mappableSize - start));
+  const std::uint64_t start = position - position % mapGranularity();
+  const std::uint64_t wanted = std::max<std::uint64_t>(reader.mapWindow, position - start + reader.mapWindow / 2);
+  const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, reader.mappableSize - start));
   unmapWindow(reader);
   invalidateIndex(reader);
-  // MAP_POPULATE sets up the whole window in one call instead of one page fault after another.
-  void* window = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, reader.fd, static_cast<off_t>(start));
-  if (window == MAP_FAILED) {
+  const void* window = fileMap(reader.fd, start, length);
+  if (window == nullptr) {
     reader.mappableSize = 0;
     reader.data = nullptr;
     reader.dataOffset = position;
@@ -102,7 +77,7 @@ bool mapNextWindow(DosTextReader& reader) {
   }
   // Without a free guard a file cut short under the window would end the process: read it instead.
   if (!guardWindow(window, length)) {
-    ::munmap(window, length);
+    fileUnmap(window, length);
     reader.mappableSize = 0;
     reader.data = nullptr;
     reader.dataOffset = position;
@@ -139,7 +114,7 @@ bool readMore(DosTextReader& reader) {
   invalidateIndex(reader);
   const std::uint64_t end = reader.dataOffset + unread;
   if (!reader.positional && reader.readOffset != end) {
-    if (::lseek(reader.fd, static_cast<off_t>(end), SEEK_SET) < 0) {
+    if (!fileSeek(reader.fd, end)) {
       reader.readError = true;
       return false;
     }
@@ -151,10 +126,7 @@ bool readMore(DosTextReader& reader) {
     if (end >= reader.sizeAtStart) return endAtSizeOfStart(reader);
     room = static_cast<std::size_t>(std::min<std::uint64_t>(room, reader.sizeAtStart - end));
   }
-  ssize_t got;
-  do {
-    got = reader.positional ? ::pread(reader.fd, into, room, static_cast<off_t>(end)) : ::read(reader.fd, into, room);
-  } while (got < 0 && errno == EINTR);
+  const long long got = reader.positional ? fileReadAt(reader.fd, into, room, end) : fileRead(reader.fd, into, room);
   if (got <= 0) {
     // Nothing more where the size of the start said there were bytes: the file was cut short.
     reader.readError = got < 0 || reader.sizeAtStart != DOS_SIZE_UNKNOWN;
@@ -566,23 +538,23 @@ void resetReader(DosTextReader& reader) {
 }  // namespace
 
 bool dosOpen(DosTextReader& reader, const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = fileOpenForReading(path);
   if (fd < 0) return false;
-  struct stat info;
-  const bool statFailed = ::fstat(fd, &info) != 0;
-  if (statFailed || S_ISDIR(info.st_mode)) {
+  FileStatus status;
+  const bool statFailed = !fileStatus(fd, status);
+  if (statFailed || status.kind == FileKind::Directory) {
     const int error = statFailed ? errno : EISDIR;
-    ::close(fd);
+    fileClose(fd);
     errno = error;
     return false;
   }
   reader.fd = fd;
-  reader.positional = S_ISREG(info.st_mode);
+  reader.positional = status.kind == FileKind::Regular;
   // A regular file that tells the size 0 is read to the end of its reads, as a /proc file tells no
   // size in its 0.
-  const bool toldSize = reader.positional && info.st_size > 0;
-  reader.sizeAtStart = toldSize ? fileStateOf(info).size : DOS_SIZE_UNKNOWN;
-  reader.modifiedAtStart = fileStateOf(info).modified;
+  const bool toldSize = reader.positional && status.size > 0;
+  reader.sizeAtStart = toldSize ? status.size : DOS_SIZE_UNKNOWN;
+  reader.modifiedAtStart = status.modified;
   reader.mappableSize = toldSize ? reader.sizeAtStart : 0;
   resetReader(reader);
   return true;
@@ -590,7 +562,7 @@ bool dosOpen(DosTextReader& reader, const std::string& path) {
 
 bool dosOpenSharing(DosTextReader& reader, const DosTextReader& from) {
   if (!from.positional) return false;
-  int fd = ::fcntl(from.fd, F_DUPFD_CLOEXEC, 0);
+  int fd = fileDuplicate(from.fd);
   if (fd < 0) return false;
   reader.fd = fd;
   reader.positional = true;
@@ -604,7 +576,7 @@ bool dosOpenSharing(DosTextReader& reader, const DosTextReader& from) {
 
 void dosClose(DosTextReader& reader) {
   unmapWindow(reader);
-  if (reader.fd >= 0) ::close(reader.fd);
+  if (reader.fd >= 0) fileClose(reader.fd);
   reader.fd = -1;
   reader.data = nullptr;
   reader.cursor = reader.limit = reader.available = 0;
@@ -699,7 +671,7 @@ bool dosSeek(DosTextReader& reader, std::uint64_t offset) {
   }
   // A file that is only read must be able to go there now; a mapped one maps it when it is read.
   if (reader.mappableSize == 0) {
-    if (::lseek(reader.fd, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+    if (!fileSeek(reader.fd, offset)) return false;
     reader.readOffset = offset;
   }
   reader.dataOffset = offset;
@@ -715,8 +687,8 @@ bool dosReadFailed(const DosTextReader& reader) {
 
 bool dosSizeKept(const DosTextReader& reader) {
   if (reader.sizeAtStart == DOS_SIZE_UNKNOWN) return true;
-  FileState state;
-  return fileState(reader.fd, state) && state.size >= reader.sizeAtStart;
+  FileStatus status;
+  return fileStatus(reader.fd, status) && status.size >= reader.sizeAtStart;
 }
 
 bool dosCanReadAgain(const DosTextReader& reader) {
@@ -724,9 +696,9 @@ bool dosCanReadAgain(const DosTextReader& reader) {
 }
 
 bool dosUnchangedSinceStart(const DosTextReader& reader) {
-  FileState state;
-  return dosCanReadAgain(reader) && !dosReadFailed(reader) && fileState(reader.fd, state) &&
-         state.size == reader.sizeAtStart && state.modified == reader.modifiedAtStart;
+  FileStatus status;
+  return dosCanReadAgain(reader) && !dosReadFailed(reader) && fileStatus(reader.fd, status) &&
+         status.size == reader.sizeAtStart && status.modified == reader.modifiedAtStart;
 }
 
 std::size_t pieceText(const Piece& piece, char* out) {

@@ -80,7 +80,7 @@ struct DosTextReader {
   // End of the bytes at hand.
   std::size_t available = 0;
   // The mapped window, or nullptr, and its length.
-  void* window = nullptr;
+  const void* window = nullptr;
   std::size_t windowLength = 0;
   // What read() fills when the file is read rather than mapped; allocated when first needed.
   std::vector<char> buffer;

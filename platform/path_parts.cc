@@ -1,10 +1,9 @@
-// Path splitting by '/' and the last dot of the last component.
+// Path splitting at the start of the last component and the last dot in it.
 #include "platform/path_parts.h"
 
 PathParts splitPath(const std::string& path) {
   PathParts parts;
-  std::size_t slash = path.rfind('/');
-  std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t nameStart = lastComponentStart(path);
   parts.directory = path.substr(0, nameStart);
   std::string name = path.substr(nameStart);
   std::size_t dot = name.rfind('.');

@@ -1,32 +1,17 @@
 // The report's text-mode stream: LF to CR LF, block writes, a sticky error indicator.
 #include "platform/report_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/file_io.h"
+
 namespace {
 
 // Pending bytes are written once they pass this size.
 constexpr std::size_t FLUSH_AT = 64 * 1024;
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t done = ::write(fd, data, size);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += done;
-    size -= static_cast<std::size_t>(done);
-  }
-  return true;
-}
 
 bool openedAs(ReportFile& report, int fd) {
   if (fd < 0) return false;
@@ -40,7 +25,7 @@ bool openedAs(ReportFile& report, int fd) {
 }  // namespace
 
 bool reportCreate(ReportFile& report, const std::string& path) {
-  return openedAs(report, ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  return openedAs(report, fileCreate(path));
 }
 
 bool reportCreateReplacing(ReportFile& report, const std::string& name) {
@@ -95,7 +80,7 @@ void reportAppendReport(ReportFile& report, const ReportFile& from) {
 bool reportFlush(ReportFile& report) {
   if (report.inMemory) return !report.error;
   if (!report.pending.empty()) {
-    if (report.fd < 0 || !writeAll(report.fd, report.pending.data(), report.pending.size())) {
+    if (report.fd < 0 || !fileWriteAll(report.fd, report.pending.data(), report.pending.size())) {
       report.error = true;
     } else {
       report.written += report.pending.size();
@@ -109,7 +94,7 @@ bool reportFailed(ReportFile& report) { return !reportFlush(report); }
 
 bool reportClose(ReportFile& report) {
   reportFlush(report);
-  if (report.fd >= 0 && ::close(report.fd) != 0) report.error = true;
+  if (report.fd >= 0 && !fileClose(report.fd)) report.error = true;
   report.fd = -1;
   return !report.error;
 }

@@ -2,14 +2,17 @@
 // executable's path.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-// Free bytes of memory, as the "Available memory" lines print them: the machine's MemAvailable.
-unsigned long freeMemoryBytes();
+// Free bytes of memory, as the "Available memory" lines print them: the machine's MemAvailable on
+// Linux, the available physical memory on Windows.
+std::uint64_t freeMemoryBytes();
 
 // The processors this process may run on (its affinity mask), at least 1.
 unsigned processorsAvailable();
 
-// The path of the running executable: argv0 when it names a directory, else what /proc/self/exe
-// links to (a program found through PATH is started with a bare name). Falls back to argv0.
+// The path of the running executable: argv0 when it names a directory, else what the system tells
+// (/proc/self/exe on Linux, GetModuleFileNameW on Windows, in UTF-8): a program found through PATH
+// is started with a bare name. Falls back to argv0.
 std::string executablePath(const char* argv0);

@@ -33,7 +33,7 @@ void writeBoardTable(ReportFile& report, const Settings& settings, const TallyTa
     ++boardsWritten;
   }
   reportWrite(report, SEPARATOR);
-  reportPrintf(report, "All   計 %3d ボード                  %5lu %5lu %5lu\n"_sj, boardsWritten,
+  reportPrintf(report, "All   計 %3d ボード                  %5llu %5llu %5llu\n"_sj, boardsWritten,
                fullCount(tables.totalPosts), fullCount(totalNew), fullCount(tables.totalRes));
 
   reportWrite(report,

@@ -28,7 +28,7 @@ const TimeBand TIME_BANDS[] = {
 void writeBandRow(ReportFile& report, const char* label, int firstHour, int lastHour, std::uint64_t posts,
                   std::uint64_t res, std::uint64_t totalPosts) {
   const std::uint64_t fresh = posts - res;
-  reportPrintf(report, "  %s ･････ %7lu %7lu %7lu %7.2lf %7.2lf %7.2lf (%2d:00～%2d:59)\n"_sj, label,
+  reportPrintf(report, "  %s ･････ %7llu %7llu %7llu %7.2lf %7.2lf %7.2lf (%2d:00～%2d:59)\n"_sj, label,
                fullCount(posts), fullCount(fresh), fullCount(res), percentOf(posts, totalPosts),
                percentOf(fresh, totalPosts), percentOf(res, totalPosts), firstHour, lastHour);
 }

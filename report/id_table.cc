@@ -81,7 +81,7 @@ void writeIdTable(ReportFile& report, const Settings& settings, const TallyTable
 
   const bool someBelowLimit = ranked && counts.topSize < counts.listed;
   if (someBelowLimit) {
-    reportPrintf(report, "      Total    計 %5d 名    %5lu %5lu %5lu %6.2lf %6.2lf %6.2lf\n"_sj, counts.topSize,
+    reportPrintf(report, "      Total    計 %5d 名    %5llu %5llu %5llu %6.2lf %6.2lf %6.2lf\n"_sj, counts.topSize,
                  fullCount(counts.topPosts), fullCount(counts.topNew), fullCount(counts.topRes),
                  percentOf(counts.topPosts, tables.totalPosts), percentOf(counts.topNew, totalNew),
                  percentOf(counts.topRes, tables.totalRes));
@@ -89,14 +89,14 @@ void writeIdTable(ReportFile& report, const Settings& settings, const TallyTable
   }
   // The All line stands under the rank column when there is one.
   if (ranked) reportWrite(report, "      ");
-  reportPrintf(report, "All      計 %5d 名    %5lu %5lu %5lu        %6.2lf %6.2lf\n"_sj, counts.listed,
+  reportPrintf(report, "All      計 %5d 名    %5llu %5llu %5llu        %6.2lf %6.2lf\n"_sj, counts.listed,
                fullCount(tables.totalPosts), fullCount(totalNew), fullCount(tables.totalRes),
                percentOf(totalNew, tables.totalPosts), percentOf(tables.totalRes, tables.totalPosts));
 
-  reportPrintf(report, "\n１人あたりの平均書き込み数  %lu(書込み) ÷ %d(人) ＝ %lu(書込み/人)\n"_sj,
+  reportPrintf(report, "\n１人あたりの平均書き込み数  %llu(書込み) ÷ %d(人) ＝ %llu(書込み/人)\n"_sj,
                fullCount(tables.totalPosts), counts.listed, wholeQuotient(tables.totalPosts, counts.listed));
   if (someBelowLimit) {
-    reportPrintf(report, "上位%d位の１人あたりの平均書き込み数 (%lu÷%d) = %lu\n"_sj, limit, fullCount(counts.topPosts),
+    reportPrintf(report, "上位%d位の１人あたりの平均書き込み数 (%llu÷%d) = %llu\n"_sj, limit, fullCount(counts.topPosts),
                  counts.topSize, wholeQuotient(counts.topPosts, counts.topSize));
   }
 

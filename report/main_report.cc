@@ -25,6 +25,7 @@ bool writeMainReport(ReportFile& report, const Settings& settings, TallyTables& 
   writeBoardTable(report, settings, tables, console);
   writeHourlyTable(report, settings, tables, console);
   if (settings.idHour.calc != 0) writeTopPosters(report, settings, tables, console);
-  consolePrintf(console, ConsoleStream::Out, "\n\nAvailable memory %lu bytes.\n"_con, freeMemoryBytes());
+  consolePrintf(console, ConsoleStream::Out, "\n\nAvailable memory %llu bytes.\n"_con,
+                static_cast<unsigned long long>(freeMemoryBytes()));
   return !reportFailed(report);
 }

@@ -83,7 +83,7 @@ void writeRanking(ReportFile& report, const Settings& settings, TallyTables& tab
   }
 
   reportWrite(report, SEPARATOR);
-  reportPrintf(report, "      Total    計  %4d 人    %4lu %4lu %4lu %8.4f %8.4f\n"_sj, rows, fullCount(keySum),
+  reportPrintf(report, "      Total    計  %4d 人    %4llu %4llu %4llu %8.4f %8.4f\n"_sj, rows, fullCount(keySum),
                fullCount(otherSum), fullCount(postSum), percentOf(keySum, postSum), percentOf(keySum, keyTotal));
   writeSeam(report, settings, twin.after);
   consoleText(console, ConsoleStream::Out, "終了\n"_con);

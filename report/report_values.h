@@ -5,10 +5,9 @@
 
 #include "tally/tally_tables.h"
 
-// Totals and sums are 64-bit; the formats print them with "%lu".
-static_assert(sizeof(unsigned long) >= sizeof(std::uint64_t), "a full count must fit an unsigned long");
-
-inline unsigned long fullCount(std::uint64_t count) { return static_cast<unsigned long>(count); }
+// Totals and sums are 64-bit; the formats print them with "%llu" (an unsigned long is 32 bits on
+// Windows).
+inline unsigned long long fullCount(std::uint64_t count) { return static_cast<unsigned long long>(count); }
 
 // The handle of an ID number; every listed ID has one, but a missing one prints as an empty text.
 inline const char* handleText(const TallyTables& tables, int idNo) {
@@ -24,6 +23,6 @@ inline const char* boardNameText(const TallyTables& tables, int board) {
 
 // An average as a whole number, the fraction dropped; 0 for an empty group rather than a division
 // by zero.
-inline unsigned long wholeQuotient(std::uint64_t sum, int count) {
+inline unsigned long long wholeQuotient(std::uint64_t sum, int count) {
   return count > 0 ? fullCount(sum / static_cast<std::uint64_t>(count)) : 0;
 }

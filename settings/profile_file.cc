@@ -1,6 +1,7 @@
 // The profile reader: section search, key search and value reading over a DOS text-mode stream.
 #include "settings/profile_file.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -58,8 +59,12 @@ bool nameIs(const ProfileFile& profile, const char* wanted) {
   return std::strncmp(profile.name, wanted, PROFILE_NAME_MAX) == 0;
 }
 
-// Positions the reader just after the header line of section. Gives 0 or PROFILE_NO_SECTION.
-int findSection(ProfileFile& profile, const char* section) {
+// Reads the section headers from where the reader stands, as the section search meets them: each
+// name goes into profile.name and visit is given the raw offset of its '['. Stops when visit gives
+// true, the reader standing after the character that ended that name, and gives 0; gives
+// PROFILE_NO_SECTION at the end of the file.
+template <typename Visit>
+int walkHeaders(ProfileFile& profile, Visit visit) {
   DosTextReader& reader = profile.reader;
   for (;;) {
     int c = skipToContent(reader);
@@ -68,31 +73,52 @@ int findSection(ProfileFile& profile, const char* section) {
       skipLine(reader);
       continue;
     }
+    const std::uint64_t at = dosTell(reader) - 1;
     // A line end does not end a section name; the search goes on right after what ended it, so a
     // further '[' on a header line is read as another header.
     readName(profile, dosGetChar(reader), endsSectionName);
-    if (nameIs(profile, section)) {
+    if (visit(at)) return 0;
+  }
+}
+
+// Positions the reader just after the header line of section. Gives 0 or PROFILE_NO_SECTION.
+int findSection(ProfileFile& profile, const char* section) {
+  int result = walkHeaders(profile, [&](std::uint64_t) { return nameIs(profile, section); });
+  if (result == 0) skipLine(profile.reader);
+  return result;
+}
+
+// Reads the key lines of the section the reader stands in, as the key search meets them: each name
+// goes into profile.name and visit is given the raw offset where it begins and whether it stands
+// alone on its line. A line with a value has been skipped, its value position noted, when visit is
+// called. Stops when visit gives true and gives 0; gives PROFILE_NO_KEY at the section's end.
+template <typename Visit>
+int walkKeyLines(ProfileFile& profile, Visit visit) {
+  DosTextReader& reader = profile.reader;
+  for (;;) {
+    int c = skipToContent(reader);
+    if (c == END || c == '[') return PROFILE_NO_KEY;
+    const std::uint64_t at = dosTell(reader) - 1;
+    int ender = readName(profile, c, endsKeyName);
+    const bool nameOnly = ender == '\n' || ender == END;
+    if (!nameOnly) {
+      // The '=' is read again as the separator; any other ender is passed over.
+      profile.valuePosition = dosTell(reader) - (ender == '=' ? 1 : 0);
       skipLine(reader);
-      return 0;
     }
+    if (visit(at, nameOnly)) return 0;
   }
 }
 
 // Within the section the reader stands in, finds the first key line of key and notes where its
 // value is read from. Gives 0 or PROFILE_NO_KEY.
 int findKeyInSection(ProfileFile& profile, const char* key) {
-  DosTextReader& reader = profile.reader;
-  for (;;) {
-    int c = skipToContent(reader);
-    if (c == END || c == '[') return PROFILE_NO_KEY;
-    int ender = readName(profile, c, endsKeyName);
+  return walkKeyLines(profile, [&](std::uint64_t at, bool nameOnly) {
     // A name alone on its line has no value and never matches.
-    if (ender == '\n' || ender == END) continue;
-    // The '=' is read again as the separator; any other ender is passed over.
-    profile.valuePosition = dosTell(reader) - (ender == '=' ? 1 : 0);
-    skipLine(reader);
-    if (nameIs(profile, key)) return 0;
-  }
+    if (nameOnly || !nameIs(profile, key)) return false;
+    profile.keyPosition = at;
+    return true;
+  });
 }
 
 // Reads the value of the key found last, at most limit bytes of it, into value. Gives its length or
@@ -102,6 +128,7 @@ int readValue(ProfileFile& profile, std::string& value, std::size_t limit) {
   dosSeek(reader, profile.valuePosition);
   // The first non-blank character is the separator, whatever it is.
   int c = skipBlanks(reader);
+  profile.separator = c;
   if (c != END) c = skipBlanks(reader);
   // The reader drops every CR, so a CR never stands here.
   if (c == '\n' || c == ';') return PROFILE_EMPTY;
@@ -125,6 +152,11 @@ int lookUp(ProfileFile& profile, const char* section, const char* key, std::stri
   int result = findSection(profile, section);
   if (result == 0) result = findKeyInSection(profile, key);
   if (result == 0) result = readValue(profile, value, limit);
+  if (profile.trace != nullptr) {
+    const bool found = result >= 0 || result == PROFILE_EMPTY;
+    profile.trace->lookups.push_back({section, key, result, found ? profile.keyPosition : 0,
+                                      found ? profile.separator : 0, limit, result >= 0 ? value : std::string{}});
+  }
   return result;
 }
 
@@ -186,10 +218,12 @@ int profileGetUpper(ProfileFile& profile, const char* section, const char* key, 
   return result;
 }
 
-std::int16_t profileLeadingNumber(const char* text) {
+ProfileNumber profileNumber(const char* text) {
   while (isSpace(*text)) ++text;
   bool negative = *text == '-';
   if (*text == '-' || *text == '+') ++text;
+  ProfileNumber number;
+  number.noDigits = *text < '0' || *text > '9';
   // Past this magnitude the number is clamped whatever digits follow.
   constexpr long LIMIT = 32768;
   long magnitude = 0;
@@ -197,10 +231,37 @@ std::int16_t profileLeadingNumber(const char* text) {
     magnitude = magnitude * 10 + (*text - '0');
     if (magnitude > LIMIT) magnitude = LIMIT + 1;
   }
-  long number = negative ? -magnitude : magnitude;
-  if (number > INT16_MAX) return INT16_MAX;
-  if (number < INT16_MIN) return INT16_MIN;
-  return static_cast<std::int16_t>(number);
+  number.trailing = *text != '\0';
+  const long signedNumber = negative ? -magnitude : magnitude;
+  number.clamped = signedNumber > INT16_MAX || signedNumber < INT16_MIN;
+  number.value = static_cast<std::int16_t>(std::clamp<long>(signedNumber, INT16_MIN, INT16_MAX));
+  return number;
+}
+
+std::int16_t profileLeadingNumber(const char* text) { return profileNumber(text).value; }
+
+ProfileOutline profileOutline(ProfileFile& profile) {
+  ProfileOutline outline;
+  if (!profile.isOpen || !dosSeek(profile.reader, 0)) return outline;
+  // Where the search goes on after each header's name: a lookup in its section reads the key
+  // lines from the line after.
+  std::vector<std::uint64_t> afterNames;
+  walkHeaders(profile, [&](std::uint64_t at) {
+    bool first = true;
+    for (const ProfileHeader& before : outline.headers) first = first && before.name != profile.name;
+    outline.headers.push_back({profile.name, at, first});
+    afterNames.push_back(dosTell(profile.reader));
+    return false;
+  });
+  for (std::size_t header = 0; header < outline.headers.size(); ++header) {
+    if (!outline.headers[header].first || !dosSeek(profile.reader, afterNames[header])) continue;
+    skipLine(profile.reader);
+    walkKeyLines(profile, [&](std::uint64_t at, bool nameOnly) {
+      outline.keyLines.push_back({header, profile.name, at, nameOnly});
+      return false;
+    });
+  }
+  return outline;
 }
 
 bool profileEqualsIgnoringCase(const char* text, const char* word) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/dos_text_reader.h"
 
@@ -27,6 +28,27 @@ inline constexpr std::size_t PROFILE_NAME_MAX = 32;
 inline constexpr std::size_t PROFILE_INT_BUFFER = 29 + 1;
 inline constexpr std::size_t PROFILE_TEXT_BUFFER = 79 + 1;
 
+// One lookup as the reader made it, kept for a diagnosis of the profile.
+struct ProfileLookup {
+  std::string section;
+  std::string key;
+  // The lookup's result: the value's length, or a negative result.
+  int result = 0;
+  // Where the matched key line's name begins (raw offset); meaningful when the key was found.
+  std::uint64_t keyAt = 0;
+  // The character taken as the separator, -1 for the end of the file; when the key was found.
+  int separator = 0;
+  // The most bytes of the value that the caller's buffer takes.
+  std::size_t limit = 0;
+  // The value as copied (at most limit bytes).
+  std::string value;
+};
+
+// The lookups made while a trace was attached, in order.
+struct ProfileTrace {
+  std::vector<ProfileLookup> lookups;
+};
+
 // The state of the reader.
 struct ProfileFile {
   // A profile is open.
@@ -38,7 +60,53 @@ struct ProfileFile {
   // Where the value of the key just matched is read from: after the character that ended its name,
   // or at the '=' when that ended it.
   std::uint64_t valuePosition = 0;
+  // Where the name of the key just matched begins, and the separator its value was read after.
+  std::uint64_t keyPosition = 0;
+  int separator = 0;
+  // When set, every lookup is added to it.
+  ProfileTrace* trace = nullptr;
 };
+
+// A section header or a key line as the reader's searches meet them, for a diagnosis.
+struct ProfileHeader {
+  std::string name;
+  // Raw offset of its '['.
+  std::uint64_t at = 0;
+  // No header of the same name stands before it: a lookup in the section searches below this one.
+  bool first = false;
+};
+
+struct ProfileKeyLine {
+  // The first header of the section whose key search meets the line (index into the headers).
+  std::size_t header = 0;
+  std::string name;
+  // Raw offset where the name begins.
+  std::uint64_t at = 0;
+  // The name stands alone on its line (or at the end of the file): it never matches.
+  bool nameOnly = false;
+};
+
+struct ProfileOutline {
+  std::vector<ProfileHeader> headers;
+  std::vector<ProfileKeyLine> keyLines;
+};
+
+// Every section header of the open profile in file order, and the key lines that a lookup in each
+// section meets, as profileFind's searches meet them.
+ProfileOutline profileOutline(ProfileFile& profile);
+
+// The leading decimal number of a value as an integer value reads it, and what was lost reading it.
+struct ProfileNumber {
+  std::int16_t value = 0;
+  // The value holds no digits after the white space and the sign: it reads as 0.
+  bool noDigits = false;
+  // The number lies outside -32768..32767 and was clamped.
+  bool clamped = false;
+  // Bytes after the digits, which are not read.
+  bool trailing = false;
+};
+
+ProfileNumber profileNumber(const char* text);
 
 // Opens the profile at path: 0, PROFILE_BAD_STATE when one is open (it stays open), or
 // PROFILE_OPEN_FAILED.

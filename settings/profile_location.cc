@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/path_encoding.h"
 #include "platform/path_parts.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // Something of that name that can be read as a file: it exists and is not a directory.
 bool isFile(const std::string& path) {
   std::error_code error;
-  std::filesystem::file_status status = std::filesystem::status(path, error);
+  std::filesystem::file_status status = std::filesystem::status(pathOfName(path), error);
   return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
@@ -36,24 +37,31 @@ std::string userProfile(const std::string& name, const char* xdgConfigHome, cons
 
 }  // namespace
 
-std::string locateProfile(const std::string& executablePath, const char* xdgConfigHome, const char* home) {
+ProfilePlaces profilePlaces(const std::string& executablePath, const char* xdgConfigHome, const char* home) {
   PathParts parts = splitPath(executablePath);
   parts.extension = ".DEF";
-  const std::string exact = joinPath(parts);
+  return {joinPath(parts), parts.directory.empty() ? "." : parts.directory,
+          userProfile(parts.baseName + parts.extension, xdgConfigHome, home)};
+}
+
+std::string locateProfile(const std::string& executablePath, const char* xdgConfigHome, const char* home) {
+  const ProfilePlaces places = profilePlaces(executablePath, xdgConfigHome, home);
+  const std::string& exact = places.exact;
   if (isFile(exact)) return exact;
 
+  PathParts parts = splitPath(executablePath);
+  parts.extension = ".DEF";
   const std::string wanted = parts.baseName + parts.extension;
-  const std::string folder = parts.directory.empty() ? "." : parts.directory;
+  const std::string& folder = places.folder;
   std::optional<std::string> first;
   std::error_code error;
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+  for (std::filesystem::directory_iterator entry(pathOfName(folder), error), end; !error && entry != end;
        entry.increment(error)) {
-    std::string name = entry->path().filename().string();
+    std::string name = nameOfPath(entry->path().filename());
     // std::string orders by unsigned bytes.
     if (!sameIgnoringAsciiCase(name, wanted) || (first && !(name < *first))) continue;
     if (isFile(parts.directory + name)) first = name;
   }
   if (first) return parts.directory + *first;
-  const std::string user = userProfile(wanted, xdgConfigHome, home);
-  return !user.empty() && isFile(user) ? user : exact;
+  return !places.user.empty() && isFile(places.user) ? places.user : exact;
 }

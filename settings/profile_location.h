@@ -11,3 +11,14 @@
 // that is null or empty. Directories are never taken. With no match the exact path beside the
 // executable is given, and opening it fails.
 std::string locateProfile(const std::string& executablePath, const char* xdgConfigHome, const char* home);
+
+// The places that locateProfile looks at, in its order: the exact path beside the executable, the
+// folder in which a name matching it ignoring case is looked for, and the user's profile (empty
+// when neither variable names a folder).
+struct ProfilePlaces {
+  std::string exact;
+  std::string folder;
+  std::string user;
+};
+
+ProfilePlaces profilePlaces(const std::string& executablePath, const char* xdgConfigHome, const char* home);

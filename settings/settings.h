@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -52,6 +53,9 @@ struct DisplaySettings {
   std::int16_t silent = 0;   // [Display] Silent: no summary, sort or per-board progress
   friend bool operator==(const DisplaySettings&, const DisplaySettings&) = default;
 };
+
+// [Env] ID_NAM holds at most this many bytes; a longer value is cut.
+inline constexpr std::size_t ID_NAM_MAX = 8;
 
 struct EnvSettings {
   std::int16_t id000 = 3;  // [Env] ID_000: digits of the member number in a printed ID

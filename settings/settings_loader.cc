@@ -3,17 +3,14 @@
 #include "settings/settings_loader.h"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 
 #include "settings/profile_file.h"
+#include "settings/period_date.h"
 #include "settings/settings_summary.h"
 #include "settings/subject_templates.h"
 
 namespace {
-
-// [Env] ID_NAM holds at most this many bytes.
-constexpr std::size_t ID_NAM_MAX = 8;
 
 // Integer kind: any value, an empty quoted one included, sets the field.
 void readInteger(ProfileFile& profile, const char* section, const char* key, std::int16_t& field) {
@@ -51,48 +48,13 @@ void readOutputType(ProfileFile& profile, std::uint8_t& type) {
   }
 }
 
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// One "%d" conversion at text: white space skipped, an optional sign, at least one digit. The
-// number is clamped to the range of int, so that every date field prints with "%d".
-bool scanNumber(const char*& text, long long& number) {
-  const char* at = text;
-  while (isSpace(*at)) ++at;
-  bool negative = *at == '-';
-  if (*at == '-' || *at == '+') ++at;
-  if (*at < '0' || *at > '9') return false;
-  long long magnitude = 0;
-  for (; *at >= '0' && *at <= '9'; ++at) {
-    magnitude = magnitude * 10 + (*at - '0');
-    if (magnitude > INT_MAX) magnitude = static_cast<long long>(INT_MAX) + 1;
-  }
-  number = negative ? -magnitude : magnitude;
-  if (number > INT_MAX) number = INT_MAX;
-  text = at;
-  return true;
-}
-
-// Reads text as "%d%*c%d%*c%d": three numbers, each separated from the next by one byte of any kind.
-bool scanDate(const char* text, long long (&numbers)[3]) {
-  for (int i = 0; i < 3; ++i) {
-    if (i > 0) {
-      if (*text == '\0') return false;
-      ++text;
-    }
-    if (!scanNumber(text, numbers[i])) return false;
-  }
-  return true;
-}
-
 // Period rule: a value of three numbers sets the date (not the time) of day; a two-digit year is
 // completed, below 70 into the 2000s. A value without three numbers leaves the date as it was.
 void readDate(ProfileFile& profile, const char* key, DateTime& date) {
   char value[PROFILE_TEXT_BUFFER];
   long long numbers[3];
-  if (profileFind(profile, "Period", key, value, sizeof value) < 1 || !scanDate(value, numbers)) return;
-  long long year = numbers[0];
-  if (year < 100) year += year < 70 ? 2000 : 1900;
-  date.year = year;
+  if (profileFind(profile, "Period", key, value, sizeof value) < 1 || scanPeriodDate(value, numbers) < 3) return;
+  date.year = completeYear(numbers[0]);
   date.month = numbers[1];
   date.day = numbers[2];
 }
@@ -182,23 +144,32 @@ void readProfile(ProfileFile& profile, Settings& settings) {
 
 }  // namespace
 
+bool readSettingsFile(Settings& settings, const std::string& path, ProfileTrace* trace) {
+  ProfileFile profile;
+  if (profileOpen(profile, path) != 0) return false;
+  profile.trace = trace;
+  readProfile(profile, settings);
+  profileClose(profile);
+  return true;
+}
+
+bool selectsAnyBoard(const Settings& settings) {
+  bool anyBoard = false;
+  for (std::int16_t enabled : settings.boardEnabled) anyBoard = anyBoard || enabled != 0;
+  return anyBoard;
+}
+
 std::optional<Stop> loadSettings(Settings& settings, const std::string& profilePath, Console& console) {
   settings.profilePath = profilePath;
   settings.periodStart = Settings{}.periodStart;
   settings.periodEnd = Settings{}.periodEnd;
   settings.boardEnabled = Settings::allBoards();
 
-  ProfileFile profile;
-  if (profileOpen(profile, settings.profilePath) != 0) {
+  if (!readSettingsFile(settings, settings.profilePath)) {
     consoleText(console, ConsoleStream::Err, "設定ファイルがありません。\n"_con);
     return std::nullopt;
   }
-  readProfile(profile, settings);
-  profileClose(profile);
-
-  bool anyBoard = false;
-  for (std::int16_t enabled : settings.boardEnabled) anyBoard = anyBoard || enabled != 0;
-  if (!anyBoard) {
+  if (!selectsAnyBoard(settings)) {
     static const Stop noBoard{10, ConsoleStream::Out, &"集計すべきボードを設定して下さい。\n\n"_con};
     return noBoard;
   }

@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/stop.h"
+#include "settings/profile_file.h"
 #include "settings/settings.h"
 
 // Fills settings from the profile at profilePath (settings/profile_location.h finds the one of an
@@ -13,3 +14,11 @@
 // 10) when the profile selects no board. A missing profile is reported on standard error and leaves
 // every default.
 std::optional<Stop> loadSettings(Settings& settings, const std::string& profilePath, Console& console);
+
+// Reads every setting from the profile at path into settings, in the loader's order and by its
+// rules (the board-set rule included), printing nothing. False, with settings untouched, when the
+// profile cannot be opened. With a trace, every lookup is added to it.
+bool readSettingsFile(Settings& settings, const std::string& path, ProfileTrace* trace = nullptr);
+
+// The board set selects at least one board.
+bool selectsAnyBoard(const Settings& settings);

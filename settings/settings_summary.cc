@@ -87,14 +87,16 @@ void printSettingsSummary(const Settings& settings, Console& console) {
   const DateTime& start = settings.periodStart;
   const DateTime& end = settings.periodEnd;
   consoleText(console, OUT, "【設定状況(一部)】\n"_con);
-  consolePrintf(console, OUT, "設定ファイル名 : %s\n"_con, settings.profilePath.c_str());
+  consoleText(console, OUT, "設定ファイル名 : "_con);
+  consoleName(console, OUT, settings.profilePath);
+  consoleBytes(console, OUT, "\n");
   // The loader keeps every date field within the range of int.
   consolePrintf(console, OUT, "集計期間  : %4d/%02d/%02d ～ %4d/%02d/%02d\n"_con, static_cast<int>(start.year),
                 static_cast<int>(start.month), static_cast<int>(start.day), static_cast<int>(end.year),
                 static_cast<int>(end.month), static_cast<int>(end.day));
   consoleText(console, OUT, "ＩＤ42番  : パス"_con);
   consoleText(console, OUT, settings.env.pass42 == 1 ? "する\n"_con : "しない\n"_con);
-  consolePrintf(console, OUT, "会員数MAX : %lu 人\n"_con, static_cast<unsigned long>(MAX_IDS));
+  consolePrintf(console, OUT, "会員数MAX : %d 人\n"_con, static_cast<int>(MAX_IDS));
   consolePrintf(console, OUT, "ID形式    : %s%0*d\n"_con, settings.env.idNam.c_str(), static_cast<int>(settings.env.id000), 0);
   printOutputType(settings, console);
   printLegend(settings, console);

@@ -5,11 +5,16 @@
 
 namespace {
 
-bool timeIsSelected(const TimeFields& time, const RecordFilter& filter) {
-  if (time.time.hour < 0 || time.time.hour >= MAX_HOURS) return false;
-  if (time.board < 1 || time.board > MAX_BOARDS) return false;
-  if (time.time < filter.periodStart || time.time > filter.periodEnd) return false;
-  return filter.boards[static_cast<std::size_t>(time.board - 1)] != 0;
+RecordSkip timeSkip(const TimeFields& time, const RecordFilter& filter) {
+  if (time.time.hour < 0 || time.time.hour >= MAX_HOURS) return RecordSkip::HourOutOfRange;
+  if (time.board < 1 || time.board > MAX_BOARDS) return RecordSkip::BoardOutOfRange;
+  if (time.time < filter.periodStart || time.time > filter.periodEnd) return RecordSkip::OutsidePeriod;
+  return filter.boards[static_cast<std::size_t>(time.board - 1)] != 0 ? RecordSkip::None : RecordSkip::BoardNotInSet;
+}
+
+RecordVerdict skipped(LogRecord& record, RecordSkip why) {
+  record.skip = why;
+  return RecordVerdict::Skipped;
 }
 
 }  // namespace
@@ -24,11 +29,12 @@ RecordVerdict readRecord(DosTextReader& log, const Piece& header, const RecordFi
   bool headerRead = parseHeaderLine(lineText(header, text), record.header);
 
   Piece line;
-  if (!dosReadPiece(log, line)) return RecordVerdict::Skipped;
+  if (!dosReadPiece(log, line)) return skipped(record, RecordSkip::LogEnded);
   record.linesRead = 1;
-  if (!headerRead) return RecordVerdict::Skipped;
-  if (!parseTimeLine(lineText(line, text), record.time)) return RecordVerdict::Skipped;
-  if (!timeIsSelected(record.time, filter)) return RecordVerdict::Skipped;
+  if (!headerRead) return skipped(record, RecordSkip::HeaderUnread);
+  if (!parseTimeLine(lineText(line, text), record.time)) return skipped(record, RecordSkip::TimeUnread);
+  record.skip = timeSkip(record.time, filter);
+  if (record.skip != RecordSkip::None) return RecordVerdict::Skipped;
 
   record.isReply = false;
   record.subjectIsHeader = false;

@@ -22,7 +22,21 @@ struct RecordFilter {
   std::array<std::int16_t, MAX_BOARDS> boards{};
 };
 
-// One record as read by readRecord. Only a selected record's fields are all meaningful.
+// Why readRecord skipped a record. The scan needs only the verdict; a diagnosis counts the reasons.
+enum class RecordSkip : std::uint8_t {
+  None,             // the record was selected
+  LogEnded,         // the log ended right after the header line
+  HeaderUnread,     // the header gives no message number or ID text
+  TimeUnread,       // the Time line gives fewer than its seven numbers
+  HourOutOfRange,   // the hour is outside 0..23
+  BoardOutOfRange,  // the board is outside 1..MAX_BOARDS
+  OutsidePeriod,    // the time lies outside the period
+  BoardNotInSet,    // the board is not in the filter
+};
+inline constexpr int RECORD_SKIP_KINDS = static_cast<int>(RecordSkip::BoardNotInSet) + 1;
+
+// One record as read by readRecord. Only a selected record's fields are all meaningful;
+// the Time fields hold what the Time line gave when skip is HourOutOfRange or after it.
 struct LogRecord {
   // Raw log offset of the header line: reading from here reads the record again.
   std::uint64_t offset = 0;
@@ -35,6 +49,8 @@ struct LogRecord {
   bool subjectIsHeader = false;
   // Lines read after the header line: 0 (the log ended), 1 (the Time line) or 2 (and the subject).
   int linesRead = 0;
+  // Why the record was skipped; None when it was selected.
+  RecordSkip skip = RecordSkip::None;
   // Index of the record's board in the tables: board number - 1.
   int boardIndex() const { return time.board - 1; }
 };

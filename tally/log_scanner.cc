@@ -59,9 +59,9 @@ StageOutcome scanLog(DosTextReader& log, const Settings& settings, TallyTables& 
   if (end.readError || !dosSizeKept(log)) return {.ok = false, .stop = std::nullopt};
   settleRescans(tables);
 
-  consolePrintf(console, ConsoleStream::Out, "終了。\n全 %lu 行, 最大ID番号 %s.\nAvailable memory %lu bytes.\n"_con,
-                static_cast<unsigned long>(tables.lineCount), formatId(tables.maxIdNo, settings).c_str(),
-                freeMemoryBytes());
+  consolePrintf(console, ConsoleStream::Out, "終了。\n全 %llu 行, 最大ID番号 %s.\nAvailable memory %llu bytes.\n"_con,
+                static_cast<unsigned long long>(tables.lineCount), formatId(tables.maxIdNo, settings).c_str(),
+                static_cast<unsigned long long>(freeMemoryBytes()));
   // The heap's integrity would be checked here; this platform offers no such check.
   return {};
 }

@@ -25,7 +25,8 @@ struct ScanPlan {
 // says. The log ends where its size said when it was opened, or at a Ctrl-Z. Fails (ok false)
 // when it cannot be read to that end (a read fails, or it was cut short while it was read); stops
 // with status 42 when no memory is left to copy a handle or a board name. tables.idHourPosts must
-// hold MAX_IDS rows when [ID_hour] Calc is on. Whatever the plan, the tables and the console come
-// out as one pass gives them.
+// hold MAX_IDS rows when [ID_hour] Calc is on; tables.dayCounts, made by dayTableFor and still 0,
+// is counted when kept. Whatever the plan, the tables and the console come out as one pass gives
+// them.
 StageOutcome scanLog(DosTextReader& log, const Settings& settings, TallyTables& tables, Console& console,
                      const ScanPlan& plan = {});

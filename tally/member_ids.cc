@@ -9,19 +9,24 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+bool memberNumberOf(std::string_view idText, std::int64_t& number) {
+  // Later digit runs are ignored.
+  std::size_t at = 0;
+  while (at < idText.size() && !isDigit(idText[at])) ++at;
+  if (at == 0 || at == idText.size()) return false;
+  number = 0;
+  for (; at < idText.size() && isDigit(idText[at]); ++at) {
+    number = number * 10 + (idText[at] - '0');
+    if (number > INT32_MAX) return false;
+  }
+  return true;
+}
+
 int idNoFromId(std::string_view idText, const Settings& settings, TallyTables& tables) {
   if (idText == "SYSOP") return 0;
   if (idText == "GUEST") return -1;
-  // A run of at least one non-digit, then the digits that follow it; later digit runs are ignored.
-  std::size_t at = 0;
-  while (at < idText.size() && !isDigit(idText[at])) ++at;
-  if (at == 0 || at == idText.size()) return -1;
-  std::int64_t number = 0;
-  for (; at < idText.size() && isDigit(idText[at]); ++at) {
-    number = number * 10 + (idText[at] - '0');
-    // A digit run too long for a 32-bit number reads as nothing.
-    if (number > INT32_MAX) return -1;
-  }
+  std::int64_t number;
+  if (!memberNumberOf(idText, number)) return -1;
   if (settings.env.pass42 != 0 && number > 42) --number;
   if (number >= MAX_IDS) return -1;
   if (number > tables.maxIdNo) tables.maxIdNo = static_cast<std::int16_t>(number);

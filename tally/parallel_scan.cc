@@ -1,14 +1,14 @@
 // Stretches of the log planned at line starts, scanned by threads and added in log order.
 #include "tally/parallel_scan.h"
 
-#include <unistd.h>
-
 #include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "platform/file_io.h"
+#include "tally/scan_notes.h"
 #include "tally/tally_merge.h"
 
 namespace {
@@ -21,9 +21,9 @@ constexpr std::size_t LINE_SEARCH_BLOCK = 64 * 1024;
 std::uint64_t lineStartFrom(int fd, std::uint64_t offset, std::uint64_t limit) {
   std::vector<char> block(LINE_SEARCH_BLOCK);
   for (std::uint64_t at = offset - 1; at < limit - 1;) {
-    const ssize_t got = ::pread(fd, block.data(), block.size(), static_cast<off_t>(at));
+    const long long got = fileReadAt(fd, block.data(), block.size(), at);
     if (got <= 0) return 0;
-    for (ssize_t i = 0; i < got; ++i) {
+    for (long long i = 0; i < got; ++i) {
       if (block[static_cast<std::size_t>(i)] == '\n') {
         const std::uint64_t start = at + static_cast<std::uint64_t>(i) + 1;
         return start < limit ? start : 0;
@@ -59,21 +59,37 @@ struct StretchWork {
   std::unique_ptr<TallyTables> tables;
   DosTextReader reader;
   StretchEnd end;
+  // What a diagnosis scan notes in the stretch, lines counted from the stretch's start.
+  ScanNotes notes;
   // The thread read the stretch: it could be started.
   bool read = false;
   std::thread thread;
 };
 
+// The scan of one stretch, with notes for a diagnosis when Noting holds.
+template <bool Noting>
+StretchEnd scanOne(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
+                   ProgressDots& dots, ScanNotes& notes) {
+  if constexpr (Noting) {
+    return scanStretchNoting(log, stretch, settings, tables, dots, notes);
+  } else {
+    return scanStretch(log, stretch, settings, tables, dots);
+  }
+}
+
+template <bool Noting>
 void readStretch(const Settings& settings, StretchWork& work) {
   ProgressDots noDots;
-  work.end = scanStretch(work.reader, work.stretch, settings, *work.tables, noDots);
+  work.end = scanOne<Noting>(work.reader, work.stretch, settings, *work.tables, noDots, work.notes);
   dosClose(work.reader);
   work.read = true;
 }
 
-std::unique_ptr<TallyTables> emptyTables(const Settings& settings) {
+// Tables for a stretch, with the ID-by-hour and the day tables that those of the whole log have.
+std::unique_ptr<TallyTables> emptyTables(const Settings& settings, const TallyTables& whole) {
   auto tables = std::make_unique<TallyTables>();
   if (settings.idHour.calc != 0) tables->idHourPosts.assign(MAX_IDS, {});
+  tables->dayCounts = emptyDaysLike(whole.dayCounts);
   return tables;
 }
 
@@ -90,26 +106,35 @@ std::uint64_t piecesBetween(DosTextReader& log, std::uint64_t from, std::uint64_
 // Adds the stretches after the first to tables in log order, each checked against where the one
 // before really ended (`frontier`) and read again from there when it went wrong; stops after a
 // stretch whose text ended, or that met a read error or ran out of memory anywhere.
+template <bool Noting>
 StretchEnd addStretches(DosTextReader& log, std::vector<StretchWork>& works, StretchEnd first, const Settings& settings,
-                        TallyTables& tables, ProgressDots& dots) {
+                        TallyTables& tables, ProgressDots& dots, ScanNotes& notes) {
   StretchEnd last = first;
   for (StretchWork& work : works) {
     if (last.textEnded || last.readError || last.outOfMemory) break;
     const std::uint64_t frontier = last.stoppedAt;
     const bool right = work.read && work.end.firstRecordAt >= frontier && work.end.stoppedAt >= frontier;
+    // The lines before the stretch's first line, or the frontier's when it is read again.
+    std::uint64_t linesBefore = tables.lineCount;
     if (right) {
       // The lines before the frontier were the last record's; the thread passed over them too.
-      if (frontier > work.stretch.start) work.tables->lineCount -= piecesBetween(log, work.stretch.start, frontier);
+      if (frontier > work.stretch.start) {
+        const std::uint64_t passed = piecesBetween(log, work.stretch.start, frontier);
+        work.tables->lineCount -= passed;
+        linesBefore -= passed;
+      }
     } else {
       try {
-        work.tables = emptyTables(settings);
+        work.tables = emptyTables(settings, tables);
       } catch (const std::bad_alloc&) {
         last.outOfMemory = true;
         break;
       }
       ProgressDots noDots;
-      work.end = scanStretch(log, {frontier, work.stretch.end}, settings, *work.tables, noDots);
+      work.notes = {};
+      work.end = scanOne<Noting>(log, {frontier, work.stretch.end}, settings, *work.tables, noDots, work.notes);
     }
+    if constexpr (Noting) addNotes(notes, work.notes, linesBefore);
     last = work.end;
     countDots(dots, work.tables->totalPosts - (last.outOfMemory ? 1 : 0));
     mergeStretchTables(tables, *work.tables, settings);
@@ -118,27 +143,26 @@ StretchEnd addStretches(DosTextReader& log, std::vector<StretchWork>& works, Str
   return last;
 }
 
-}  // namespace
-
-StretchEnd scanInStretches(DosTextReader& log, const ScanPlan& plan, const Settings& settings, TallyTables& tables,
-                           ProgressDots& dots) {
+template <bool Noting>
+StretchEnd scanAll(DosTextReader& log, const ScanPlan& plan, const Settings& settings, TallyTables& tables,
+                   ProgressDots& dots, ScanNotes& notes) {
   std::vector<LogStretch> stretches = planStretches(log, plan);
-  if (stretches.size() == 1) return scanStretch(log, stretches.front(), settings, tables, dots);
+  if (stretches.size() == 1) return scanOne<Noting>(log, stretches.front(), settings, tables, dots, notes);
 
   std::vector<StretchWork> works(stretches.size() - 1);
   try {
     for (std::size_t i = 0; i < works.size(); ++i) {
       works[i].stretch = stretches[i + 1];
-      works[i].tables = emptyTables(settings);
+      works[i].tables = emptyTables(settings, tables);
     }
   } catch (const std::bad_alloc&) {
-    return scanStretch(log, {}, settings, tables, dots);
+    return scanOne<Noting>(log, {}, settings, tables, dots, notes);
   }
   for (StretchWork& work : works) {
     if (!dosOpenSharing(work.reader, log)) continue;
     work.reader.mapWindow = plan.mapWindow;
     try {
-      work.thread = std::thread(readStretch, std::cref(settings), std::ref(work));
+      work.thread = std::thread(readStretch<Noting>, std::cref(settings), std::ref(work));
     } catch (const std::system_error&) {
       // Not started: read in this thread when its turn comes.
       dosClose(work.reader);
@@ -146,11 +170,24 @@ StretchEnd scanInStretches(DosTextReader& log, const ScanPlan& plan, const Setti
   }
   const std::size_t window = log.mapWindow;
   log.mapWindow = plan.mapWindow;
-  const StretchEnd first = scanStretch(log, stretches.front(), settings, tables, dots);
+  const StretchEnd first = scanOne<Noting>(log, stretches.front(), settings, tables, dots, notes);
   for (StretchWork& work : works) {
     if (work.thread.joinable()) work.thread.join();
   }
-  const StretchEnd last = addStretches(log, works, first, settings, tables, dots);
+  const StretchEnd last = addStretches<Noting>(log, works, first, settings, tables, dots, notes);
   log.mapWindow = window;
   return last;
+}
+
+}  // namespace
+
+StretchEnd scanInStretches(DosTextReader& log, const ScanPlan& plan, const Settings& settings, TallyTables& tables,
+                           ProgressDots& dots) {
+  ScanNotes unused;
+  return scanAll<false>(log, plan, settings, tables, dots, unused);
+}
+
+StretchEnd scanInStretchesNoting(DosTextReader& log, const ScanPlan& plan, const Settings& settings,
+                                 TallyTables& tables, ProgressDots& dots, ScanNotes& notes) {
+  return scanAll<true>(log, plan, settings, tables, dots, notes);
 }

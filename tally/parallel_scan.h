@@ -19,3 +19,8 @@
 // counted.
 StretchEnd scanInStretches(DosTextReader& log, const ScanPlan& plan, const Settings& settings, TallyTables& tables,
                            ProgressDots& dots);
+
+// As scanInStretches, and notes in notes (which it adds to) why each record it did not count was
+// not counted, lines counted from the log's start, for a diagnosis.
+StretchEnd scanInStretchesNoting(DosTextReader& log, const ScanPlan& plan, const Settings& settings,
+                                 TallyTables& tables, ProgressDots& dots, ScanNotes& notes);

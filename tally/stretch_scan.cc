@@ -10,6 +10,7 @@
 #include "tally/hazard_list.h"
 #include "tally/log_records.h"
 #include "tally/member_ids.h"
+#include "tally/scan_notes.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void countMessage(const LogRecord& record, int idNo, const Settings& settings, T
   ++tables.hourPosts[hour];
   ++tables.idPosts[id];
   if (settings.idHour.calc != 0) ++tables.idHourPosts[id][hour];
+  countDay(tables.dayCounts, record.time.time, record.isReply);
   if (record.isReply) {
     ++tables.totalRes;
     ++tables.idRes[id];
@@ -81,16 +83,10 @@ void dot(ProgressDots& dots) {
   dots.untilDot = dots.interval;
 }
 
-}  // namespace
-
-void countDots(ProgressDots& dots, std::uint64_t posts) {
-  if (dots.interval == 0) return;
-  for (; posts >= dots.untilDot; dot(dots)) posts -= dots.untilDot;
-  dots.untilDot -= posts;
-}
-
-StretchEnd scanStretch(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
-                       ProgressDots& dots) {
+// The scan loop, with notes for a diagnosis when Noting holds; a run's scan compiles without them.
+template <bool Noting>
+StretchEnd scanRecords(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
+                       ProgressDots& dots, ScanNotes* notes) {
   const RecordFilter filter{settings.periodStart, settings.periodEnd, settings.boardEnabled};
   StretchEnd end;
   log.stopAt = stretch.end;
@@ -110,12 +106,17 @@ StretchEnd scanStretch(DosTextReader& log, const LogStretch& stretch, const Sett
     ++tables.lineCount;
     if (!isHeaderLine(piece)) continue;
     if (end.firstRecordAt == UINT64_MAX) end.firstRecordAt = piece.offset;
+    [[maybe_unused]] const std::uint64_t headerLine = tables.lineCount;
     RecordVerdict verdict = readRecord(log, piece, filter, record);
     tables.lineCount += static_cast<unsigned>(record.linesRead);
+    if constexpr (Noting) noteRecord(*notes, record, headerLine);
     if (verdict == RecordVerdict::Skipped) continue;
     if (record.subjectIsHeader) noteHazard(record, tables.boardRecounts);
     int idNo = idNoFromId(record.header.idText.view(), settings, tables);
-    if (idNo < 0) continue;
+    if (idNo < 0) {
+      if constexpr (Noting) noteUncountedId(*notes, record, headerLine);
+      continue;
+    }
     countMessage(record, idNo, settings, tables);
     try {
       recordNames(record, idNo, tables);
@@ -130,6 +131,24 @@ StretchEnd scanStretch(DosTextReader& log, const LogStretch& stretch, const Sett
   end.stoppedAt = dosTell(log);
   end.readError = dosReadFailed(log);
   return end;
+}
+
+}  // namespace
+
+void countDots(ProgressDots& dots, std::uint64_t posts) {
+  if (dots.interval == 0) return;
+  for (; posts >= dots.untilDot; dot(dots)) posts -= dots.untilDot;
+  dots.untilDot -= posts;
+}
+
+StretchEnd scanStretch(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
+                       ProgressDots& dots) {
+  return scanRecords<false>(log, stretch, settings, tables, dots, nullptr);
+}
+
+StretchEnd scanStretchNoting(DosTextReader& log, const LogStretch& stretch, const Settings& settings,
+                             TallyTables& tables, ProgressDots& dots, ScanNotes& notes) {
+  return scanRecords<true>(log, stretch, settings, tables, dots, &notes);
 }
 
 void settleRescans(TallyTables& tables) {

@@ -9,6 +9,8 @@
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
 
+struct ScanNotes;
+
 // The raw offsets [start, end) of a stretch; start is the start of a line (0 or the byte after an
 // LF), and so is end unless it is UINT64_MAX (the log's end).
 struct LogStretch {
@@ -50,6 +52,11 @@ void countDots(ProgressDots& dots, std::uint64_t posts);
 // afterwards.
 StretchEnd scanStretch(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
                        ProgressDots& dots);
+
+// As scanStretch, and notes in notes (which it adds to) why each record it did not count was not
+// counted, for a diagnosis. The tables and the console come out as scanStretch gives them.
+StretchEnd scanStretchNoting(DosTextReader& log, const LogStretch& stretch, const Settings& settings,
+                             TallyTables& tables, ProgressDots& dots, ScanNotes& notes);
 
 // Settles which boards the board-by-board stage must read from the log, once every stretch is
 // counted into tables.

@@ -67,6 +67,7 @@ void mergeStretchTables(TallyTables& tables, TallyTables& later, const Settings&
     tables.hourPosts[hour] += later.hourPosts[hour];
     tables.hourRes[hour] += later.hourRes[hour];
   }
+  mergeDays(tables.dayCounts, later.dayCounts);
   tables.totalPosts += later.totalPosts;
   tables.totalRes += later.totalRes;
   tables.lineCount += later.lineCount;

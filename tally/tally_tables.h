@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tally/day_counts.h"
 #include "tally/kept_counts.h"
 #include "tally/limits.h"
 
@@ -116,6 +117,9 @@ struct TallyTables {
   // Per hour of the day.
   std::array<std::uint32_t, MAX_HOURS> hourPosts{};
   std::array<std::uint32_t, MAX_HOURS> hourRes{};
+
+  // Per day of the period, only when the run makes a page of the tally (see day_counts.h).
+  DayCounts dayCounts;
 
   std::uint64_t totalPosts = 0;  // counted messages
   std::uint64_t totalRes = 0;    // counted replies

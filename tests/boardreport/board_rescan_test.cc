@@ -2,10 +2,12 @@
 // and how far the log is read.
 #include "boardreport/board_rescan.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <functional>
@@ -222,7 +224,7 @@ TEST(RescanBoard, ReadErrorFailsThePass) {
   DirectRescan rescan(boardMessages(3, 2));
   // A directory opens but cannot be read; it stands for a file that tells its size.
   DosTextReader reader;
-  reader.fd = ::open(rescan.dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  reader.fd = openFolderAsFile(rescan.dir.path());
   ASSERT_GE(reader.fd, 0);
   reader.positional = true;
   reader.sizeAtStart = 4096;
@@ -234,6 +236,7 @@ TEST(RescanBoard, ReadErrorFailsThePass) {
   EXPECT_FALSE(outcome.stop.has_value());
 }
 
+#ifndef _WIN32
 // The log changed after the scan, before the board-by-board pass (a rotation cut it short, the
 // host wrote on, it was rewritten in place): a board read from it again fails the pass, as the
 // bytes read may not be those the scan counted, even where they are zero bytes that read as a clean
@@ -283,5 +286,6 @@ TEST(RescanBoard, ALogChangedAfterTheScanFailsTheBoardsReadFromIt) {
     EXPECT_EQ(kept.report, untouched.report) << change.name;
   }
 }
+#endif
 
 }  // namespace

@@ -58,6 +58,12 @@ TEST(CommandLine, NamesAndSwitches) {
       {{"-N", "--", "/n", "-?"}, "/n", "-?", 0},
       {{"MSG.LOG", "--", "--", "--help"}, "MSG.LOG", "--help", 1},
       {{"--profile", "-N.DEF", "MSG.LOG", "--profile=OUT.TXT"}, "MSG.LOG", "MSG.RNK", 1},
+#ifdef _WIN32
+      {{"C:\\BBS.V2\\MSG"}, "C:\\BBS.V2\\MSG", "C:\\BBS.V2\\MSG.RNK", 1},
+      {{"\\\\host\\bbs\\MSG.LOG", "-N"}, "\\\\host\\bbs\\MSG.LOG", "\\\\host\\bbs\\MSG.RNK", 0},
+      {{"C:MSG.LOG"}, "C:MSG.LOG", "C:MSG.RNK", 1},
+      {{"C:\\ソフト\\ログ"}, "C:\\ソフト\\ログ", "C:\\ソフト\\ログ.RNK", 1},
+#endif
   };
   for (const Case& c : cases) {
     Parsed parsed = parse(c.args);
@@ -90,12 +96,18 @@ TEST(CommandLine, RefusesAReportThatIsTheLog) {
   TempDir dir;
   writeFile(dir / "MSG.LOG", "log");
   std::filesystem::create_hard_link(dir / "MSG.LOG", dir / "HARD.TXT");
-  std::filesystem::create_symlink(dir / "MSG.LOG", dir / "LINK.TXT");
   writeFile(dir / "OTHER.TXT", "other");
   const std::string refusal = "出力ファイル名がログファイル名と同じです。"_sj;
   EXPECT_EQ(parse({"X.RNK"}).err, refusal);
   EXPECT_EQ(parse({"MSG.LOG", "MSG.LOG"}).err, refusal);
-  for (const char* other : {"HARD.TXT", "LINK.TXT", "./MSG.LOG", "sub/../MSG.LOG"}) {
+#ifdef _WIN32
+  // Names that differ in case or in their separators reach the same file on Windows.
+  const char* const others[] = {"HARD.TXT", "./MSG.LOG", "sub/../MSG.LOG", "msg.log", "sub\\..\\MSG.LOG"};
+#else
+  std::filesystem::create_symlink(dir / "MSG.LOG", dir / "LINK.TXT");
+  const char* const others[] = {"HARD.TXT", "LINK.TXT", "./MSG.LOG", "sub/../MSG.LOG"};
+#endif
+  for (const char* other : others) {
     std::filesystem::create_directories(dir / "sub");
     Parsed parsed = parse({dir / "MSG.LOG", dir / other});
     EXPECT_EQ(parsed.result, 1) << other;

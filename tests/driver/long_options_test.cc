@@ -65,6 +65,25 @@ TEST(LongOptions, ProfileWithoutAFileIsRefused) {
   }
 }
 
+TEST(LongOptions, HtmlInBothFormsTheLastWins) {
+  EXPECT_EQ(read({"--html=P.html", "MSG.LOG"}).html, "P.html");
+  EXPECT_EQ(read({"MSG.LOG", "--html", "P.html"}).html, "P.html");
+  EXPECT_EQ(read({"--html", "P.html", "MSG.LOG", "--html=Q.html"}).html, "Q.html");
+  // The separate file is the option's, and neither a switch group nor the log or the report.
+  OptionsRead got = read({"--html", "-N.html", "--profile", "A.DEF", "MSG.LOG", "OUT.RNK"});
+  EXPECT_EQ(got.html, "-N.html");
+  EXPECT_EQ(got.profile, "A.DEF");
+  EXPECT_EQ(got.arguments.switchesAndNames, (std::vector<std::string>{"MSG.LOG", "OUT.RNK"}));
+  EXPECT_FALSE(read({"MSG.LOG"}).html);
+  EXPECT_FALSE(read({"MSG.LOG", "--", "--html=P.html"}).html);
+  EXPECT_EQ(read({"--html", "MSG.LOG", "--", "--html=P.html"}).arguments.namesOnly,
+            (std::vector<std::string>{"--html=P.html"}));
+  for (const char* option : {"--html", "--html="}) {
+    EXPECT_EQ(read({"MSG.LOG", option}).refusal, "tlz: option '--html' needs a file name\n" + tryHelp) << option;
+  }
+  EXPECT_EQ(read({"MSG.LOG", "--htm=P"}).verdict, OptionsVerdict::Refused);
+}
+
 TEST(LongOptions, LeaveSwitchesAndNamesInOrderAndSplitAtTheFirstLoneDashDash) {
   OptionsRead got = read({"-N", "--profile", "A.DEF", "MSG.LOG", "/n", "", "--", "-N.RNK", "--", "--help"});
   EXPECT_EQ(got.verdict, OptionsVerdict::Run);

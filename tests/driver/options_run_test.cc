@@ -117,14 +117,25 @@ TEST(OptionsRun, ProfileInTheUserConfigurationFolder) {
     EXPECT_NE(run.out.find(profileLine(c.profile)), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "集計ログファイル名を指定して下さい。パラメータに誤りがありました。\n"_sj);
   }
-  // A profile beside the executable, in any letter case, comes first.
+  // A profile beside the executable, in any letter case, comes first (on Windows, whose file system
+  // matches names ignoring case, under the exact name).
   writeFile(dir / "bin/TLZ.def", "[Env]\r\nID_NAM=BES\r\n");
   ProgramOptions options;
   options.environment = {{"XDG_CONFIG_HOME", xdg}};
-  EXPECT_NE(runTlz(dir, {}, options).out.find(profileLine(dir / "bin/TLZ.def")), std::string::npos);
+#ifdef _WIN32
+  const std::string beside = dir / "bin/tlz.DEF";
+#else
+  const std::string beside = dir / "bin/TLZ.def";
+#endif
+  EXPECT_NE(runTlz(dir, {}, options).out.find(profileLine(beside)), std::string::npos);
   std::filesystem::remove(dir / "bin/TLZ.def");
-  // In the configuration folder only the exact name counts, and never a folder.
+  // In the configuration folder only the exact name counts (on Windows any case is the exact name),
+  // and never a folder.
+#ifdef _WIN32
+  std::filesystem::remove(xdg + "/tlz/tlz.DEF");
+#else
   std::filesystem::rename(xdg + "/tlz/tlz.DEF", xdg + "/tlz/TLZ.DEF");
+#endif
   std::filesystem::create_directories(home + "/.config/tlz/tlz.DEF.d");
   std::filesystem::remove(home + "/.config/tlz/tlz.DEF");
   std::filesystem::rename(home + "/.config/tlz/tlz.DEF.d", home + "/.config/tlz/tlz.DEF");

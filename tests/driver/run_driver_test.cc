@@ -62,15 +62,19 @@ TEST(RunDriver, ReportThatCannotBeCreatedIsNamedWithTheReason) {
   writeFile(dir / "work/MSG.LOG", "Message  #1 is from: ABC001 x\n");
   std::filesystem::create_directories(dir / "work/OUT");
   std::filesystem::create_directories(dir / "work/DIR.LOG");
-  std::filesystem::create_directory_symlink("OUT", dir / "work/LINK");
   struct Case {
     std::vector<std::string> args;
     std::string name, reason;
   };
+#ifndef _WIN32
+  std::filesystem::create_directory_symlink("OUT", dir / "work/LINK");
+#endif
   const Case cases[] = {
       {{"MSG.LOG", "missing/OUT.RNK"}, "missing/OUT.RNK", "No such file or directory"},
       {{"MSG.LOG", "OUT"}, "OUT", "Is a directory"},
+#ifndef _WIN32
       {{"MSG.LOG", "LINK"}, "LINK", "Is a directory"},
+#endif
       {{"MSG.LOG", "MSG.LOG/OUT.RNK"}, "MSG.LOG/OUT.RNK", "Not a directory"},
   };
   for (const Case& c : cases) {
@@ -129,6 +133,7 @@ TEST(RunDriver, ClosingLineOnATerminalOnly) {
   const std::string grouped = size.substr(0, size.size() - 3) + "," + size.substr(size.size() - 3);
   EXPECT_EQ(piped.out.find("出力ファイル: "_sj), std::string::npos);
 
+  if (!PSEUDO_TERMINALS) return;
   ProgramOptions terminal;
   terminal.stdoutTerminal = true;
   terminal.environment = {{"TLZ_CONSOLE_ENCODING", "cp932"}};

@@ -64,6 +64,7 @@ TEST(ConsoleEncoding, EachStreamOnATerminalOrAPipe) {
       {"forced utf-8 on a pipe", {{{"LC_ALL", "C"}, {"TLZ_CONSOLE_ENCODING", "utf-8"}}, false, false}, true, true},
   };
   for (const Case& c : cases) {
+    if (!PSEUDO_TERMINALS && (c.options.stdoutTerminal || c.options.stderrTerminal)) continue;
     ProgramRun run = runTlz(dir, {}, c.options);
     EXPECT_EQ(run.status, 1) << c.name;
     std::string out = (c.outUtf8 ? bannerUtf8 : toCp932(bannerUtf8)) + memory;
@@ -88,14 +89,32 @@ TEST(ConsoleEncoding, AnUnknownValueIsNamedOnceAndAutoUsed) {
 
   TempDir dir;
   installTlz(dir, nullptr);
-  ProgramOptions options{{{"TLZ_CONSOLE_ENCODING", "latin1"}, {"LC_ALL", "ja_JP.UTF-8"}}, true, false};
+  // auto: UTF-8 on a terminal in a UTF-8 locale; CP932 on Windows, where no pseudo-terminal is had
+  // and the locale does not count.
+  ProgramOptions options{{{"TLZ_CONSOLE_ENCODING", "latin1"}, {"LC_ALL", "ja_JP.UTF-8"}}, PSEUDO_TERMINALS, false};
   ProgramRun run = runTlz(dir, {}, options);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out.rfind("ZERVA Ranking集計 program version 0.05a\n\n", 0), 0u);
+  const std::string banner = "ZERVA Ranking集計 program version 0.05a\n\n";
+  EXPECT_EQ(run.out.rfind(PSEUDO_TERMINALS ? banner : toCp932(banner), 0), 0u);
   EXPECT_EQ(run.err, "tlz: TLZ_CONSOLE_ENCODING 'latin1' is not cp932, utf-8 or auto; auto is used\n" +
                          toCp932("設定ファイルがありません。\n集計ログファイル名を指定して下さい。パラメータに誤りがありました。\n"));
 }
 
+#ifdef _WIN32
+// A name is UTF-8 inside the program on Windows, and printed in the encoding of the stream.
+TEST(ConsoleEncoding, FileNamesTakeTheEncodingOfTheStream) {
+  TempDir dir;
+  installTlz(dir, nullptr);
+  const std::string name = "ログ.LOG";
+  const std::string err = "設定ファイルがありません。\nログファイルが開けません [" + name + "]\ntlz: " + name +
+                          ": No such file or directory\n";
+  for (const char* encoding : {"utf-8", "cp932"}) {
+    ProgramRun run = runTlz(dir, {name}, ProgramOptions{{{"TLZ_CONSOLE_ENCODING", encoding}}, false, false});
+    EXPECT_EQ(run.status, 2) << encoding;
+    EXPECT_EQ(run.err, std::string(encoding) == "utf-8" ? err : toCp932(err)) << encoding;
+  }
+}
+#else
 TEST(ConsoleEncoding, FileNamesKeepTheirBytes) {
   TempDir dir;
   installTlz(dir, nullptr);
@@ -106,5 +125,6 @@ TEST(ConsoleEncoding, FileNamesKeepTheirBytes) {
   EXPECT_EQ(run.err, "設定ファイルがありません。\nログファイルが開けません [" + name + "]\ntlz: " + name +
                          ": No such file or directory\n");
 }
+#endif
 
 }  // namespace

@@ -1,12 +1,8 @@
 // The DOS text-mode reader against a model of fgets(buf, 1024) in text mode, over every way it gets
 // its bytes: mapped windows (small ones, so that texts cross many of their edges), the read()
 // buffer of a pipe, a file that grows while it is read (to its size at the start); and with the
-// line index built by either
-// set of instructions.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// line index built by either set of instructions. Pipes, and files that tell a size but cannot be
+// mapped, are tried on Linux.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +14,12 @@
 #include "platform/dos_text_reader.h"
 #include "read_pieces.h"
 #include "support/test_support.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -209,6 +211,7 @@ TEST(DosTextReaderWindows, CtrlZAndLineEndsRightAtAWindowEdge) {
   }
 }
 
+#ifndef _WIN32
 TEST(DosTextReaderWindows, PipeIsReadNotMapped) {
   std::mt19937 random(42);
   const std::string bytes = randomText(random, 700000);
@@ -242,6 +245,7 @@ TEST(DosTextReaderWindows, PipeIsReadNotMapped) {
     ::unlink(fifo.c_str());
   }
 }
+#endif
 
 TEST(DosTextReaderWindows, BytesAddedAfterOpeningAreNotRead) {
   // A log that grows while it is read: it is read to the size it had when it was opened, exactly,
@@ -272,6 +276,7 @@ TEST(DosTextReaderWindows, BytesAddedAfterOpeningAreNotRead) {
   }
 }
 
+#ifndef _WIN32
 TEST(DosTextReaderWindows, FilesThatCannotBeMappedAreRead) {
   // A sysfs file tells a size but refuses to be mapped; a /proc file tells none. Both are read.
   for (const char* path : {"/sys/kernel/mm/transparent_hugepage/enabled", "/proc/self/mountinfo"}) {
@@ -291,5 +296,6 @@ TEST(DosTextReaderWindows, FilesThatCannotBeMappedAreRead) {
     }
   }
 }
+#endif
 
 }  // namespace

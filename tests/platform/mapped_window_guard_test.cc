@@ -1,16 +1,45 @@
 // A file cut short while it is read: the reader ends with a read error instead of a SIGBUS or a
 // clean end, mapped or read, however much is cut, and the checks a second reading relies on see it.
-#include <unistd.h>
-
+// On Windows the file cannot be cut short while a window of it is mapped.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "platform/dos_text_reader.h"
 #include "support/test_support.h"
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace {
+
+#ifdef _WIN32
+
+TEST(MappedWindowGuard, FileCannotBeCutShortUnderTheWindow) {
+  TempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  writeFile(dir / "log", bytes);
+  DosTextReader reader;
+  reader.mapWindow = 1024 * 1024;
+  ASSERT_TRUE(dosOpen(reader, dir / "log"));
+  Piece piece;
+  ASSERT_TRUE(dosReadPiece(reader, piece));
+  ASSERT_NE(reader.window, nullptr);
+  std::error_code error;
+  std::filesystem::resize_file(dir / "log", 4096, error);
+  EXPECT_TRUE(error);
+  std::uint64_t pieces = 1;
+  while (dosReadPiece(reader, piece)) ++pieces;
+  EXPECT_FALSE(reader.readError);
+  EXPECT_EQ(pieces, 200000u);
+  dosClose(reader);
+}
+
+#else
 
 // What a reader with windows of 1 MiB reads of bytes when the file is cut to cutTo bytes after
 // its first piece: the pieces it read, and whether it ended with a read error.
@@ -104,5 +133,7 @@ TEST(MappedWindowGuard, ReadingAgainAfterACutIsSeenAsChanged) {
     dosClose(reader);
   }
 }
+
+#endif
 
 }  // namespace

@@ -84,10 +84,14 @@ TEST(PendingFile, FoldersAndMissingFoldersAreRefused) {
   EXPECT_EQ(errno, EISDIR);
   EXPECT_EQ(pendingOpen(file, dir / "no/such/r"), -1);
   EXPECT_EQ(errno, ENOENT);
+#ifndef _WIN32
   std::filesystem::create_symlink("loop", dir / "loop");
   EXPECT_EQ(pendingOpen(file, dir / "loop"), -1);
   EXPECT_EQ(errno, ELOOP);
   EXPECT_EQ(entries(dir.path()), 1u);
+#else
+  EXPECT_EQ(entries(dir.path()), 0u);
+#endif
 }
 
 }  // namespace

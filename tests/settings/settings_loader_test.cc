@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "platform/cp932.h"
+#include "platform/path_encoding.h"
 #include "settings/profile_location.h"
 #include "support/test_support.h"
 
@@ -238,6 +239,23 @@ TEST(SettingsLoader, SampleProfileChangesNothing) {
       << "the same summary but for the path";
 }
 
+// The name of the file that a profile name found reaches among files: the name itself, or on
+// Windows, where the file system matches names ignoring case, the one that differs in case only.
+std::string fileNameOf(const std::string& found, const std::vector<std::string>& files) {
+#ifdef _WIN32
+  for (const std::string& file : files) {
+    const auto lower = [](std::string name) {
+      for (char& c : name) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      return name;
+    };
+    if (lower(file) == lower(found)) return file;
+  }
+#else
+  (void)files;
+#endif
+  return found;
+}
+
 TEST(SettingsLoader, ProfileFoundBesideTheExecutable) {
   struct Case {
     const char* what;
@@ -246,20 +264,33 @@ TEST(SettingsLoader, ProfileFoundBesideTheExecutable) {
     const char* program;
     const char* found;  // null: no profile
   };
+  // On Windows the file system itself matches names ignoring case, so no two names in a folder
+  // differ in case only, and the exact name reaches a profile in any case: the name found is the
+  // exact one.
+#ifdef _WIN32
+  const char* const PROFILE_IN_SOFT = "ソフト/tlz.DEF";
+#else
+  const char* const PROFILE_IN_SOFT = "ソフト/TLZ.DEF";
+#endif
   const Case cases[] = {
+#ifdef _WIN32
+      {"another case", {"TLZ.DEF"}, {}, "tlz", "tlz.DEF"},
+#else
       {"exact name", {"tlz.DEF", "TLZ.DEF"}, {}, "tlz", "tlz.DEF"},
       {"another case", {"TLZ.DEF"}, {}, "tlz", "TLZ.DEF"},
       {"first in byte order", {"tlz.def", "Tlz.Def", "TLZ.def"}, {}, "tlz", "TLZ.def"},
+      {"a directory is passed over", {"TLZ.DEF"}, {"tlz.DEF", "Tlz.DEF"}, "tlz", "TLZ.DEF"},
+#endif
       {"extension of the executable replaced", {"TLZ.DEF"}, {}, "TLZ.EXE", "TLZ.DEF"},
       {"named after the executable", {"tlz.DEF", "rank.DEF"}, {}, "rank", "rank.DEF"},
       {"other names do not match", {"tlz.DEF.bak", "tlzz.DEF", "tlz.DE"}, {}, "tlz", nullptr},
       {"a directory is no profile", {}, {"tlz.DEF"}, "tlz", nullptr},
-      {"a directory is passed over", {"TLZ.DEF"}, {"tlz.DEF", "Tlz.DEF"}, "tlz", "TLZ.DEF"},
+      {"in a folder whose name is not ASCII", {"ソフト/TLZ.DEF"}, {"ソフト"}, "ソフト/tlz", PROFILE_IN_SOFT},
   };
   for (const Case& c : cases) {
     TempDir dir;
+    for (const std::string& folder : c.folders) std::filesystem::create_directory(pathOfName(dir / folder));
     for (const std::string& file : c.files) writeFile(dir / file, "[Env]\nID_NAM=" + file + "\n");
-    for (const std::string& folder : c.folders) std::filesystem::create_directory(dir / folder);
     Load load = loadFor(dir, c.program);
     if (c.found == nullptr) {
       EXPECT_EQ(load.err, noProfile) << c.what;
@@ -267,7 +298,7 @@ TEST(SettingsLoader, ProfileFoundBesideTheExecutable) {
     } else {
       EXPECT_EQ(load.err, "") << c.what;
       EXPECT_EQ(load.settings.profilePath, dir / c.found) << c.what;
-      EXPECT_EQ(load.settings.env.idNam, std::string(c.found).substr(0, 8)) << c.what;
+      EXPECT_EQ(load.settings.env.idNam, fileNameOf(c.found, c.files).substr(0, 8)) << c.what;
     }
   }
 }

@@ -11,6 +11,14 @@ namespace {
 const std::string banner = "ZERVA Ranking集計 program version 0.05a\n\n"_sj;
 const std::string memoryLine = "Available memory 0 bytes.\n\n";
 
+// The name that a profile named TLZ.DEF is found by beside tlz: on Windows, where the file system
+// matches names ignoring case, the exact name reaches it.
+#ifdef _WIN32
+const std::string PROFILE_FOUND_IN_ANOTHER_CASE = "bin/tlz.DEF";
+#else
+const std::string PROFILE_FOUND_IN_ANOTHER_CASE = "bin/TLZ.DEF";
+#endif
+
 TEST(SettingsRun, NoBoardSelectedEndsTheRunWithStatus10) {
   TempDir dir;
   const std::string profile = "[Output]\r\nUnSym=false\r\n[Symmetrical_Board]\r\nenable=true\r\n";
@@ -43,7 +51,7 @@ TEST(SettingsRun, SummaryShowsTheProfileFoundInAnotherCase) {
   EXPECT_EQ(maskMemory(run.out), banner +
                                      "【設定状況(一部)】\n"
                                      "設定ファイル名 : "_sj +
-                                     dir / "bin/TLZ.DEF" +
+                                     dir / PROFILE_FOUND_IN_ANOTHER_CASE +
                                      "\n"
                                      "集計期間  : 1980/01/01 ～ 2010/01/31\n"
                                      "ＩＤ42番  : パスする\n"

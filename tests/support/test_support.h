@@ -22,6 +22,17 @@ class TempDir {
   std::string path_;
 };
 
+// What the name of a program file ends with on this system, and whether a program's streams can
+// be given pseudo-terminals (ProgramOptions).
+#ifdef _WIN32
+inline constexpr const char* PROGRAM_SUFFIX = ".exe";
+inline constexpr bool PSEUDO_TERMINALS = false;
+#else
+inline constexpr const char* PROGRAM_SUFFIX = "";
+inline constexpr bool PSEUDO_TERMINALS = true;
+#endif
+
+// Files by their names as the program takes them (UTF-8 on Windows: platform/path_encoding.h).
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
@@ -37,7 +48,8 @@ struct ProgramRun {
 struct ProgramOptions {
   // Variables set (or, with an empty value, removed) on top of this process's environment.
   std::vector<std::pair<std::string, std::string>> environment;
-  // The stream goes to a pseudo-terminal (output processing off, so bytes arrive as written).
+  // The stream goes to a pseudo-terminal (output processing off, so bytes arrive as written); POSIX
+  // only.
   bool stdoutTerminal = false;
   bool stderrTerminal = false;
 };
@@ -46,7 +58,7 @@ struct ProgramOptions {
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
                       const ProgramOptions& options = {});
 
-// A console whose two streams go to temporary files, read back with out() and err().
+// A console whose two streams go to files in a folder of its own, read back with out() and err().
 class CapturedConsole {
  public:
   CapturedConsole();
@@ -58,13 +70,17 @@ class CapturedConsole {
   std::string err();
 
  private:
+  TempDir dir_;
   Console console_;
 };
+
+// A descriptor of the folder at path, open as a file: every read from it fails.
+int openFolderAsFile(const std::string& path);
 
 // The CP932 bytes of a UTF-8 text (for expected texts built at run time in tests).
 std::string toCp932(const std::string& utf8);
 
-// A copy of the built tlz in dir/bin, with the profile text (when not null) beside it as tlz.DEF,
+// A copy of the built tlz in dir/bin (tlz.exe on Windows), with the profile text (when not null) beside it as tlz.DEF,
 // and a work folder dir/work for the log and the report. Returns the program's path.
 std::string installTlz(const TempDir& dir, const std::string* profile);
 

@@ -1,7 +1,6 @@
 // The scan over a whole log: what it counts where, the records it opens, its console texts.
 #include "tally/log_scanner.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -252,7 +251,7 @@ TEST(LogScanner, ReadErrorFailsTheScan) {
   // A directory opens but cannot be read: the read fails at once.
   TempDir dir;
   DosTextReader reader;
-  reader.fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  reader.fd = openFolderAsFile(dir.path());
   ASSERT_GE(reader.fd, 0);
   reader.buffer.assign(4096, '\0');
   auto settings = std::make_unique<Settings>();

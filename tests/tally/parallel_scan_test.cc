@@ -3,7 +3,9 @@
 // whose text ends early, and on logs cut short or grown after they were opened.
 #include "tally/log_scanner.h"
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,7 @@ ScanResult scan(const std::string& logPath, const Settings& settings, const Scan
                 const std::function<void()>& afterOpening = {}) {
   ScanResult result;
   if (settings.idHour.calc != 0) result.tables->idHourPosts.assign(MAX_IDS, {});
+  result.tables->dayCounts = dayTableFor(settings.periodStart, settings.periodEnd);
   DosTextReader reader;
   EXPECT_TRUE(dosOpen(reader, logPath));
   if (afterOpening) afterOpening();
@@ -61,6 +64,8 @@ void expectSameScan(const ScanResult& one, const ScanResult& parts, const std::s
   EXPECT_EQ(a.boardFirstOffset, b.boardFirstOffset) << label;
   EXPECT_EQ(a.hourPosts, b.hourPosts) << label;
   EXPECT_EQ(a.hourRes, b.hourRes) << label;
+  EXPECT_EQ(a.dayCounts.days, b.dayCounts.days) << label;
+  EXPECT_EQ(a.dayCounts.unplaced, b.dayCounts.unplaced) << label;
   EXPECT_EQ(a.totalPosts, b.totalPosts) << label;
   EXPECT_EQ(a.totalRes, b.totalRes) << label;
   EXPECT_EQ(a.lineCount, b.lineCount) << label;
@@ -233,6 +238,7 @@ TEST(ParallelScan, ReadsInOnePassWhatCannotBeCut) {
   expectSameScan(one, scan(dir / "MSG.LOG", settings, threads(64)), "more threads than lines");
 }
 
+#ifndef _WIN32
 // A log cut short once it is open, before its readers come to the bytes cut: however much is cut,
 // in one pass or in threads, each reader mapping its windows or, with no guard slot free, reading
 // them, the scan fails as on a read error, never counting what was left as the whole log.
@@ -255,6 +261,7 @@ TEST(ParallelScan, ALogCutShortOnceOpenedFailsTheScan) {
     }
   }
 }
+#endif
 
 // A log that grows once it is open is counted to the size it had then, exactly, in threads too.
 TEST(ParallelScan, ALogThatGrowsOnceOpenedIsCountedAsItWas) {

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
-unsigned long freeMemoryBytes() {
+std::uint64_t freeMemoryBytes() {
   std::FILE* meminfo = std::fopen("/proc/meminfo", "r");
   if (meminfo == nullptr) return 0;
   char line[256];
-  unsigned long kilobytes = 0;
+  unsigned long long kilobytes = 0;
   while (std::fgets(line, sizeof line, meminfo) != nullptr) {
-    if (std::sscanf(line, "MemAvailable: %lu kB", &kilobytes) == 1) break;
+    if (std::sscanf(line, "MemAvailable: %llu kB", &kilobytes) == 1) break;
   }
   std::fclose(meminfo);
   return kilobytes * 1024;
