@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StageOutcome outcome;
   const auto tables = scanned(path, settings, {}, outcome);
   if (tables == nullptr) return 0;
-  const ScanPlan stretches{.threads = 2u + (choices >> 5), .minStretchBytes = 1, .mapWindow = 64 * 1024};
+  const ScanPlan stretches{.threads = 2u + (choices >> 5), .minStretchBytes = 1};
   StageOutcome stretchedOutcome;
   const auto stretched = scanned(path, settings, stretches, stretchedOutcome);
   if (stretched == nullptr || stretchedOutcome.ok != outcome.ok ||

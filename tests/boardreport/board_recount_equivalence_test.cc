@@ -97,7 +97,7 @@ struct WholeRun {
 enum class Recount { AsSettled, MendEveryBoard, ReadEveryBoard };
 
 // A scan in stretches as short as they may be, read by several threads.
-const ScanPlan IN_STRETCHES{.threads = 5, .minStretchBytes = 1, .mapWindow = 64 * 1024};
+const ScanPlan IN_STRETCHES{.threads = 5, .minStretchBytes = 1};
 
 // The stages of a run from the scan (as plan says) to the board-by-board pass, on the log file at
 // logPath, the board-by-board pass with the given threads.

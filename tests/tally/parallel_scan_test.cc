@@ -46,7 +46,7 @@ ScanResult scan(const std::string& logPath, const Settings& settings, const Scan
 }
 
 // Every stretch as short as the plan allows: the cuts fall wherever the log's size puts them.
-ScanPlan threads(unsigned count) { return {.threads = count, .minStretchBytes = 1, .mapWindow = 64 * 1024}; }
+ScanPlan threads(unsigned count) { return {.threads = count, .minStretchBytes = 1}; }
 
 void expectSameScan(const ScanResult& one, const ScanResult& parts, const std::string& label) {
   EXPECT_EQ(one.ok, parts.ok) << label;
