@@ -91,15 +91,8 @@ StageOutcome recountFromLog(int boardIndex, DosTextReader& log, const Settings& 
 // The counts that the scan kept for the board, which are what reading it from the log would give.
 // Reading it would raise no maxIdNo and record no name: the scan has mapped and named every one of
 // its messages already.
-void takeKeptCounts(int boardIndex, const Settings& settings, TallyTables& tables, Console& console) {
-  const auto board = static_cast<std::size_t>(boardIndex);
-  for (std::size_t id = 0; id < MAX_IDS; ++id) {
-    const BoardIdCounts kept = keptCounts(tables.boardRecounts.kept, board, id);
-    tables.idPosts[id] = kept.posts;
-    tables.idRes[id] = kept.res;
-  }
-  tables.totalPosts = tables.boardPosts[board];
-  tables.totalRes = tables.boardRes[board];
+void takeKeptCountsWithDots(int boardIndex, const Settings& settings, TallyTables& tables, Console& console) {
+  takeKeptCounts(boardIndex, tables);
   printDots(settings, tables, console);
 }
 
@@ -115,7 +108,7 @@ StageOutcome rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report,
     StageOutcome read = recountFromLog(boardIndex, log, settings, tables, console);
     if (!read.ok) return read;
   } else {
-    takeKeptCounts(boardIndex, settings, tables, console);
+    takeKeptCountsWithDots(boardIndex, settings, tables, console);
     if (orders != nullptr) sorted = keptBoardOrder(*orders, boardIndex);
   }
   if (!silent) consoleText(console, ConsoleStream::Out, "終了. "_con);

@@ -217,9 +217,8 @@ void countReread(const LogRecord& record, std::size_t idNo, std::size_t board, T
   if (!tables.boardName[board]) tables.boardName[board].emplace(record.time.boardName.view());
 }
 
-MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settings& settings, TallyTables& tables) {
+void takeKeptCounts(int boardIndex, TallyTables& tables) {
   const auto board = static_cast<std::size_t>(boardIndex);
-  if (!tables.boardRecounts.hazardsListed) return MendedRecount::ReadWhole;
   for (std::size_t id = 0; id < MAX_IDS; ++id) {
     const BoardIdCounts kept = keptCounts(tables.boardRecounts.kept, board, id);
     tables.idPosts[id] = kept.posts;
@@ -227,6 +226,12 @@ MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settin
   }
   tables.totalPosts = tables.boardPosts[board];
   tables.totalRes = tables.boardRes[board];
+}
+
+MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settings& settings, TallyTables& tables) {
+  const auto board = static_cast<std::size_t>(boardIndex);
+  if (!tables.boardRecounts.hazardsListed) return MendedRecount::ReadWhole;
+  takeKeptCounts(boardIndex, tables);
   Mending m{log, settings, tables, board, {settings.periodStart, settings.periodEnd, settings.boardEnabled},
             {settings.periodStart, settings.periodEnd, {}}, tables.boardPosts[board]};
   m.boardFilter.boards[board] = 1;

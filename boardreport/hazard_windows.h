@@ -34,6 +34,9 @@ enum class MendedRecount {
 // log only around the hazards of other boards that the scan listed.
 MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settings& settings, TallyTables& tables);
 
+// The counts that the scan kept for the board, in idPosts, idRes, totalPosts and totalRes.
+void takeKeptCounts(int boardIndex, TallyTables& tables);
+
 // Counts a message that the rereading of the board counts, as ID number idNo, recording its
 // handle and board name where none is yet. Throws std::bad_alloc when no memory is left for them.
 void countReread(const LogRecord& record, std::size_t idNo, std::size_t board, TallyTables& tables);
