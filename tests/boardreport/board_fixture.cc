@@ -52,7 +52,7 @@ PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool r
   DosTextReader reader;
   EXPECT_TRUE(dosOpen(reader, logPath));
   scanInto(reader, *passSettings, *run.tables);
-  if (readEveryBoard) run.tables->boardRecounts.needsRescan.fill(1);
+  if (readEveryBoard) markEveryBoardForReading(run.tables->boardRecounts);
   if (betweenStages) betweenStages();
 
   passSettings->id.sort = passSettings->board.sort;
