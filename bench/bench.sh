@@ -7,10 +7,12 @@
 # It builds tlz and make_log (Release) in BUILD_DIR (default build-bench), makes the logs with
 # make_log when they are missing, and prints one table per log: the median time of each command, its
 # ratio to `wc -l`, and the peak resident memory of the tlz runs. tlz reads a long log with as many
-# threads as it takes by default (the processors at hand, at most 4); tlz-full-1 is the same run in
-# one thread (TLZ_THREADS=1), whose report must be the same. Every command's output goes
-# through a pipe (GNU grep stops at the first match when its output is /dev/null), with the log in
-# the page cache.
+# threads as it takes by default; tlz-full-2 is the same run on two processors (taskset -c 0,1),
+# tlz-full-1 in one thread (TLZ_THREADS=1), and the report of each must be the same. The
+# damaged rows are the full run on the same log with damaged records (make_log --damaged-middle,
+# and --damaged-every 10000): a message cut after its Time line, so that the next header stands
+# where its subject should be. Every command's output goes through a pipe (GNU grep stops at the
+# first match when its output is /dev/null), with the logs in the page cache.
 #
 # The timing is done by hyperfine (Debian package: apt-get install hyperfine); without it the
 # commands are run in turns, BENCH_RUNS rounds, and the median of each taken. The peak memory comes
@@ -32,6 +34,10 @@ runs=${BENCH_RUNS:-10}
 source=$(pwd)
 export LC_ALL=C
 
+if ! command -v taskset >/dev/null 2>&1; then
+  echo "bench.sh: taskset is needed for the two-processor row: apt-get install util-linux" >&2
+  exit 1
+fi
 if [ ! -x /usr/bin/time ]; then
   echo "bench.sh: GNU time is needed for the peak memory: apt-get install time" >&2
   exit 1
@@ -67,18 +73,26 @@ peakMemory() {
 
 for size in $sizes; do
   log="$dir/log-$size.log"
-  if [ ! -f "$log" ]; then
-    echo "making $log: make_log --size $size $logOptions"
-    # shellcheck disable=SC2086
-    "$build/tools/make_log" --size "$size" $logOptions --output "$log"
-  fi
-  cat "$log" >/dev/null
+  middle="$dir/log-$size-damaged-middle.log"
+  every="$dir/log-$size-damaged-10k.log"
+  for made in "$log:" "$middle:--damaged-middle" "$every:--damaged-every 10000"; do
+    file=${made%%:*}
+    if [ ! -f "$file" ]; then
+      echo "making $file: make_log --size $size $logOptions ${made#*:}"
+      # shellcheck disable=SC2086
+      "$build/tools/make_log" --size "$size" $logOptions ${made#*:} --output "$file"
+    fi
+    cat "$file" >/dev/null
+  done
 
-  names="tlz-full tlz-full-1 tlz-easy wc-l grep-c awk-tally"
+  names="tlz-full tlz-full-2 tlz-full-1 tlz-easy tlz-damaged-1 tlz-damaged-10k wc-l grep-c awk-tally"
   set -- \
     "$dir/full/tlz $log $dir/out/full.RNK" \
+    "taskset -c 0,1 $dir/full/tlz $log $dir/out/full-2.RNK" \
     "env TLZ_THREADS=1 $dir/full/tlz $log $dir/out/full-1.RNK" \
     "$dir/easy/tlz $log $dir/out/easy.RNK" \
+    "$dir/full/tlz $middle $dir/out/damaged-1.RNK" \
+    "$dir/full/tlz $every $dir/out/damaged-10k.RNK" \
     "wc -l $log" \
     "grep -c '^Message  #' $log" \
     "awk -f $source/bench/tally.awk $log"
@@ -88,8 +102,9 @@ for size in $sizes; do
     # No shell between hyperfine and the commands: their times are a few milliseconds on small logs.
     hyperfine --shell=none --style none --output=pipe --warmup 2 --runs "$runs" --export-csv "$dir/out/hyperfine.csv" \
       "$@" >/dev/null
-    # command,mean,stddev,median,user,system,min,max: the medians in the order of the commands.
-    awk -F, 'NR > 1 { print $4 }' "$dir/out/hyperfine.csv" | paste -d' ' - - - - - - >"$results"
+    # command,mean,stddev,median,user,system,min,max: the medians in the order of the commands,
+    # counted from the line's end, as a command with a comma is quoted.
+    awk -F, 'NR > 1 { printf "%s ", $(NF - 4) } END { print "" }' "$dir/out/hyperfine.csv" >"$results"
   else
     round=0
     while [ "$round" -lt "$runs" ]; do
@@ -115,20 +130,28 @@ for size in $sizes; do
   fullMemory=$(peakMemory "$dir/full/tlz" "$log" "$dir/out/full.RNK")
   oneThreadMemory=$(peakMemory env TLZ_THREADS=1 "$dir/full/tlz" "$log" "$dir/out/full-1.RNK")
   easyMemory=$(peakMemory "$dir/easy/tlz" "$log" "$dir/out/easy.RNK")
-  if ! cmp -s "$dir/out/full.RNK" "$dir/out/full-1.RNK"; then
-    echo "bench.sh: the report of one thread differs from the report of several" >&2
-    exit 1
-  fi
+  twoMemory=$(peakMemory taskset -c 0,1 "$dir/full/tlz" "$log" "$dir/out/full-2.RNK")
+  middleMemory=$(peakMemory "$dir/full/tlz" "$middle" "$dir/out/damaged-1.RNK")
+  everyMemory=$(peakMemory "$dir/full/tlz" "$every" "$dir/out/damaged-10k.RNK")
+  for fewer in full-1 full-2; do
+    if ! cmp -s "$dir/out/full.RNK" "$dir/out/$fewer.RNK"; then
+      echo "bench.sh: the report of $fewer differs from the report at the default threads" >&2
+      exit 1
+    fi
+  done
 
   awk -v names="$names" -v file="$log" -v bytes="$(wc -c <"$log")" -v lines="$(wc -l <"$log")" \
-      -v full="$fullMemory" -v one="$oneThreadMemory" -v easy="$easyMemory" '{
-    split(names, name, " ")
-    memory["tlz-full"] = full; memory["tlz-full-1"] = one; memory["tlz-easy"] = easy
+      -v full="$fullMemory" -v two="$twoMemory" -v one="$oneThreadMemory" -v easy="$easyMemory" \
+      -v middle="$middleMemory" -v every="$everyMemory" '{
+    count = split(names, name, " ")
+    memory["tlz-full"] = full; memory["tlz-full-2"] = two; memory["tlz-full-1"] = one
+    memory["tlz-easy"] = easy; memory["tlz-damaged-1"] = middle; memory["tlz-damaged-10k"] = every
+    for (i = 1; i <= count; i++) if (name[i] == "wc-l") wcColumn = i
     printf "\n%s: %.1f MiB, %d lines\n\n", file, bytes / 1048576, lines
     printf "| command | median (s) | ratio to wc -l | peak RSS |\n|---|---:|---:|---:|\n"
-    for (i = 1; i <= 6; i++) {
+    for (i = 1; i <= count; i++) {
       peak = name[i] in memory ? sprintf("%.1f MB", memory[name[i]] / 1024) : ""
-      printf "| %s | %.3f | %.2f | %s |\n", name[i], $i, $i / $4, peak
+      printf "| %s | %.3f | %.2f | %s |\n", name[i], $i, $i / $wcColumn, peak
     }
   }' "$results"
 done

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "boardreport/board_id_table.h"
+#include "boardreport/hazard_windows.h"
 #include "tally/log_records.h"
 #include "tally/member_ids.h"
 
@@ -44,20 +45,43 @@ StageOutcome readBoardFromLog(int boardIndex, DosTextReader& log, const Settings
     if (readRecord(log, piece, filter, record) == RecordVerdict::Skipped) continue;
     const int idNo = idNoFromId(record.header.idText.view(), settings, tables);
     if (idNo < 0) continue;
-    const auto id = static_cast<std::size_t>(idNo);
-    ++tables.totalPosts;
-    ++tables.idPosts[id];
-    if (record.isReply) {
-      ++tables.totalRes;
-      ++tables.idRes[id];
-    }
     try {
-      if (!tables.idHandle[id]) tables.idHandle[id].emplace(record.header.handle.view());
-      if (!tables.boardName[board]) tables.boardName[board].emplace(record.time.boardName.view());
+      countReread(record, static_cast<std::size_t>(idNo), board, tables);
     } catch (const std::bad_alloc&) {
       return {.ok = false, .stop = OUT_OF_MEMORY};
     }
     if (dots > 0 && tables.totalPosts % dots == 0) consoleDot(console);
+  }
+  return {};
+}
+
+// The dots of a recount that was not read message by message: one for each multiple of the
+// interval among its counted messages.
+void printDots(const Settings& settings, const TallyTables& tables, Console& console) {
+  const std::uint64_t dots = dotInterval(settings);
+  if (dots > 0) {
+    for (std::uint64_t i = tables.totalPosts / dots; i > 0; --i) consoleDot(console);
+  }
+}
+
+// The board's recount from the log: its kept counts mended around the hazards, or, where they
+// cannot be, the board read whole.
+StageOutcome recountFromLog(int boardIndex, DosTextReader& log, const Settings& settings, TallyTables& tables,
+                            Console& console) {
+  switch (mendAroundHazards(boardIndex, log, settings, tables)) {
+    case MendedRecount::Counted:
+      printDots(settings, tables, console);
+      break;
+    case MendedRecount::ReadWhole: {
+      clearBoardCounts(tables);
+      StageOutcome read = readBoardFromLog(boardIndex, log, settings, tables, console);
+      if (!read.ok) return read;
+      break;
+    }
+    case MendedRecount::ReadFailed:
+      return {.ok = false, .stop = std::nullopt};
+    case MendedRecount::OutOfMemory:
+      return {.ok = false, .stop = OUT_OF_MEMORY};
   }
   // What was read again is what the scan read only when the log is as it was when it was opened.
   if (!dosUnchangedSinceStart(log)) return {.ok = false, .stop = std::nullopt};
@@ -67,19 +91,9 @@ StageOutcome readBoardFromLog(int boardIndex, DosTextReader& log, const Settings
 // The counts that the scan kept for the board, which are what reading it from the log would give.
 // Reading it would raise no maxIdNo and record no name: the scan has mapped and named every one of
 // its messages already.
-void takeKeptCounts(int boardIndex, const Settings& settings, TallyTables& tables, Console& console) {
-  const auto board = static_cast<std::size_t>(boardIndex);
-  for (std::size_t id = 0; id < MAX_IDS; ++id) {
-    const BoardIdCounts kept = keptCounts(tables.boardRecounts.kept, board, id);
-    tables.idPosts[id] = kept.posts;
-    tables.idRes[id] = kept.res;
-  }
-  tables.totalPosts = tables.boardPosts[board];
-  tables.totalRes = tables.boardRes[board];
-  const std::uint64_t dots = dotInterval(settings);
-  if (dots > 0) {
-    for (std::uint64_t i = tables.totalPosts / dots; i > 0; --i) consoleDot(console);
-  }
+void takeKeptCountsWithDots(int boardIndex, const Settings& settings, TallyTables& tables, Console& console) {
+  takeKeptCounts(boardIndex, tables);
+  printDots(settings, tables, console);
 }
 
 }  // namespace
@@ -91,10 +105,10 @@ StageOutcome rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report,
   if (!silent) consolePrintf(console, ConsoleStream::Out, "ボード %2d 集計中."_con, boardIndex + 1);
   const std::int16_t* sorted = nullptr;
   if (tables.boardRecounts.needsRescan[static_cast<std::size_t>(boardIndex)] != 0) {
-    StageOutcome read = readBoardFromLog(boardIndex, log, settings, tables, console);
+    StageOutcome read = recountFromLog(boardIndex, log, settings, tables, console);
     if (!read.ok) return read;
   } else {
-    takeKeptCounts(boardIndex, settings, tables, console);
+    takeKeptCountsWithDots(boardIndex, settings, tables, console);
     if (orders != nullptr) sorted = keptBoardOrder(*orders, boardIndex);
   }
   if (!silent) consoleText(console, ConsoleStream::Out, "終了. "_con);

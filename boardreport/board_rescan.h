@@ -18,7 +18,8 @@
 // message of the board inside the period, read as the scan reads records, until the board's count
 // is reached or the log ends; handles and board names are recorded where none is yet. A board
 // whose kept counts (tables.boardRecounts) are exactly that takes them; a board marked there as
-// needing a rescan is read from the log. Fails (ok false) when the log cannot be read, or when
+// needing a rescan takes them mended around the hazards (boardreport/hazard_windows.h), or is read
+// whole from the log where they cannot be. Fails (ok false) when the log cannot be read, or when
 // what was read may not be what the scan read: the log's size or modification time is no longer
 // that of its opening, or it was cut short under the reader; stops with status 42 when no memory
 // is left to copy a handle or a board name. A board that takes its kept counts takes the order

@@ -1,5 +1,6 @@
 // Fuzz target: the log scanner over arbitrary bytes, in one pass and in stretches read by several
-// threads (which must count the same), then every sort over what it counted.
+// threads (which must count the same), every board's recount mended around the hazards against
+// reading it whole from the log (which must count the same), then every sort over what it counted.
 //
 // Byte 0 picks settings (bit 0: [Env] Pass42 off, bit 1: [ID_hour] Calc, bit 2: a one-month
 // period, bit 3: odd boards only, bit 4: [Display] Period 1; bits 5 to 7: 2 to 9 threads for the
@@ -8,8 +9,11 @@
 #include <memory>
 #include <tuple>
 
+#include "boardreport/board_id_table.h"
+#include "boardreport/board_rescan.h"
 #include "fuzz_files.h"
 #include "platform/dos_text_reader.h"
+#include "platform/report_file.h"
 #include "rank/rank_sorts.h"
 #include "settings/settings.h"
 #include "tally/log_scanner.h"
@@ -22,7 +26,8 @@ auto countedFields(const TallyTables& t) {
   const BoardRecounts& r = t.boardRecounts;
   return std::tie(t.idPosts, t.idRes, t.idHandle, t.idHourPosts, t.boardPosts, t.boardRes, t.boardName,
                   t.boardFirstOffset, t.hourPosts, t.hourRes, t.totalPosts, t.totalRes, t.lineCount, t.maxIdNo, r.kept,
-                  r.needsRescan, r.hazards, r.boardHazards, r.otherHazardsAtFirst, r.otherHazardsAtLast);
+                  r.needsRescan, r.hazards, r.boardHazards, r.otherHazardsAtFirst, r.otherHazardsAtLast, r.hazardList,
+                  r.hazardsListed, r.lastMessages);
 }
 
 std::unique_ptr<TallyTables> scanned(const std::string& path, const Settings& settings, const ScanPlan& plan,
@@ -34,6 +39,36 @@ std::unique_ptr<TallyTables> scanned(const std::string& path, const Settings& se
   outcome = scanLog(log, settings, *tables, console, plan);
   dosClose(log);
   return tables;
+}
+
+// What a board's recount counts and records.
+auto recountedFields(const TallyTables& t) {
+  return std::tie(t.idPosts, t.idRes, t.idHandle, t.boardName, t.totalPosts, t.totalRes, t.maxIdNo);
+}
+
+// Each board of the log recounted in board order as the board stage does, mended around the
+// hazards and read whole: true when the two agree board after board.
+bool recountsAgree(const std::string& path, const Settings& settings, const TallyTables& tables) {
+  auto mended = std::make_unique<TallyTables>(tables);
+  mended->boardRecounts.needsRescan.fill(1);
+  auto whole = std::make_unique<TallyTables>(tables);
+  markEveryBoardForReading(whole->boardRecounts);
+  DosTextReader log;
+  if (!dosOpen(log, path)) return true;
+  Console console = silentConsole();
+  ReportFile report;
+  report.inMemory = true;
+  PrintedIds mendedIds, wholeIds;
+  bool agree = true;
+  for (int board = 0; board < MAX_BOARDS && agree; ++board) {
+    if (settings.boardEnabled[board] == 0 || tables.boardPosts[board] == 0) continue;
+    const bool mendedOk = rescanBoard(board, log, report, settings, *mended, mendedIds, console).ok;
+    const bool wholeOk = rescanBoard(board, log, report, settings, *whole, wholeIds, console).ok;
+    report.pending.clear();
+    agree = mendedOk == wholeOk && (!mendedOk || recountedFields(*mended) == recountedFields(*whole));
+  }
+  dosClose(log);
+  return agree;
 }
 
 }  // namespace
@@ -60,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StageOutcome outcome;
   const auto tables = scanned(path, settings, {}, outcome);
   if (tables == nullptr) return 0;
-  const ScanPlan stretches{.threads = 2u + (choices >> 5), .minStretchBytes = 1, .mapWindow = 64 * 1024};
+  const ScanPlan stretches{.threads = 2u + (choices >> 5), .minStretchBytes = 1};
   StageOutcome stretchedOutcome;
   const auto stretched = scanned(path, settings, stretches, stretchedOutcome);
   if (stretched == nullptr || stretchedOutcome.ok != outcome.ok ||
@@ -68,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     __builtin_trap();
   }
   if (!outcome.ok) return 0;
+  if (!recountsAgree(path, settings, *tables)) __builtin_trap();
   Console console = silentConsole();
   sortByPosts(*tables, settings.id.sort != 0, settings, console);
   sortByNew(*tables, settings, console);

@@ -22,6 +22,9 @@ namespace {
 constexpr char CTRL_Z = 0x1A;
 // What one read() asks for when the file is read rather than mapped.
 constexpr std::size_t READ_SIZE = 256 * 1024;
+// Room kept beyond READ_SIZE for the unread bytes that move to the buffer's front, so that the
+// buffer is made once and used again: the unread bytes of a refill are fewer than this.
+constexpr std::size_t READ_ROOM_FOR_UNREAD = 64 * 1024;
 // The bytes looked through for a Ctrl-Z at a time. Small enough that they are still in the cache
 // when the scan goes over them right after.
 constexpr std::size_t CTRL_Z_STEP = 32 * 1024;
@@ -100,7 +103,7 @@ bool readMore(DosTextReader& reader) {
   const std::size_t unread = reader.available - reader.cursor;
   if (reader.buffer.size() < unread + READ_SIZE) {
     // The unread bytes may be in the buffer being replaced: copied before it goes.
-    std::vector<char> larger(unread + READ_SIZE);
+    std::vector<char> larger(unread + READ_SIZE + READ_ROOM_FOR_UNREAD);
     if (unread > 0) std::memcpy(larger.data(), reader.data + reader.cursor, unread);
     reader.buffer.swap(larger);
   } else if (unread > 0) {

@@ -30,6 +30,10 @@ void clearBoardTables(TallyTables& tables) {
   recounts.boardHazards.fill(0);
   recounts.otherHazardsAtFirst.fill(0);
   recounts.otherHazardsAtLast.fill(0);
+  recounts.hazardList.clear();
+  recounts.hazardsListed = true;
+  recounts.hazardWindows.clear();
+  for (auto& last : recounts.lastMessages) last.fill({});
 }
 
 }  // namespace

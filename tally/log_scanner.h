@@ -16,8 +16,6 @@ struct ScanPlan {
   unsigned threads = 1;
   // The shortest stretch worth a thread of its own.
   std::uint64_t minStretchBytes = 32 * 1024 * 1024;
-  // The window each reader maps while several read, so that memory stays small.
-  std::size_t mapWindow = 512 * 1024;
 };
 
 // Clears the per-ID and per-board tables and counts every message of the log, from its start,

@@ -52,6 +52,19 @@ std::vector<LogStretch> planStretches(const DosTextReader& log, const ScanPlan& 
   return stretches;
 }
 
+// While several threads read the log, each reads it by positional reads into a buffer of its own,
+// used again and again, rather than by mapping windows: unmapping a window while other threads
+// run makes every processor they run on drop its address translations (on a virtual machine, an
+// interrupt each), which costs more than copying the bytes. Returns the reader's mappableSize
+// from before, which mapAgain gives back.
+std::uint64_t readRatherThanMap(DosTextReader& reader) {
+  const std::uint64_t mappable = reader.mappableSize;
+  reader.mappableSize = 0;
+  return mappable;
+}
+
+void mapAgain(DosTextReader& reader, std::uint64_t mappable) { reader.mappableSize = mappable; }
+
 // A stretch read by a thread of its own, through a reader of its own (opened before the thread
 // starts, as opening reads the log's reader, which this thread then reads through).
 struct StretchWork {
@@ -160,7 +173,7 @@ StretchEnd scanAll(DosTextReader& log, const ScanPlan& plan, const Settings& set
   }
   for (StretchWork& work : works) {
     if (!dosOpenSharing(work.reader, log)) continue;
-    work.reader.mapWindow = plan.mapWindow;
+    readRatherThanMap(work.reader);
     try {
       work.thread = std::thread(readStretch<Noting>, std::cref(settings), std::ref(work));
     } catch (const std::system_error&) {
@@ -168,15 +181,13 @@ StretchEnd scanAll(DosTextReader& log, const ScanPlan& plan, const Settings& set
       dosClose(work.reader);
     }
   }
-  const std::size_t window = log.mapWindow;
-  log.mapWindow = plan.mapWindow;
+  const std::uint64_t mappable = readRatherThanMap(log);
   const StretchEnd first = scanOne<Noting>(log, stretches.front(), settings, tables, dots, notes);
   for (StretchWork& work : works) {
     if (work.thread.joinable()) work.thread.join();
   }
-  const StretchEnd last = addStretches<Noting>(log, works, first, settings, tables, dots, notes);
-  log.mapWindow = window;
-  return last;
+  mapAgain(log, mappable);
+  return addStretches<Noting>(log, works, first, settings, tables, dots, notes);
 }
 
 }  // namespace

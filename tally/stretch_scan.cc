@@ -7,6 +7,7 @@
 
 #include <new>
 
+#include "tally/hazard_list.h"
 #include "tally/log_records.h"
 #include "tally/member_ids.h"
 #include "tally/scan_notes.h"
@@ -18,6 +19,7 @@ namespace {
 void noteHazard(const LogRecord& record, BoardRecounts& recounts) {
   ++recounts.hazards;
   ++recounts.boardHazards[static_cast<std::size_t>(record.boardIndex())];
+  listHazard(recounts, {record.offset, static_cast<std::uint32_t>(record.boardIndex())});
 }
 
 // Where a kept message's ID number and board index stand in its BoardRecounts::unadded entry.
@@ -52,6 +54,8 @@ void countMessage(const LogRecord& record, int idNo, const Settings& settings, T
   const bool first = tables.boardPosts[board] == 0;
   if (first) tables.boardFirstOffset[board] = record.offset;
   keepForRescan(record, board, id, first, tables.boardRecounts);
+  tables.boardRecounts.lastMessages[board][tables.boardPosts[board] % LAST_MESSAGES_KEPT] = {
+      record.offset, static_cast<std::int16_t>(idNo), record.isReply};
   ++tables.totalPosts;
   ++tables.boardPosts[board];
   ++tables.hourPosts[hour];

@@ -1,7 +1,10 @@
-// Stretch tables added in log order: sums, the earliest names, and the hazards between stretches.
+// Stretch tables added in log order: sums, the earliest names and the last messages, and the hazards
+// between stretches.
 #include "tally/tally_merge.h"
 
 #include <algorithm>
+
+#include "tally/hazard_list.h"
 
 namespace {
 
@@ -30,6 +33,12 @@ void mergeRecounts(TallyTables& tables, const TallyTables& later, std::size_t bo
     }
     recounts.otherHazardsAtLast[board] = otherHazardsBefore + laterRecounts.otherHazardsAtLast[board];
     for (std::size_t id = 0; id < MAX_IDS; ++id) addKept(recounts.kept, board, id, keptCounts(laterRecounts.kept, board, id));
+    // Message k of later is message boardPosts + k of the log so far.
+    const std::uint64_t kept = std::min<std::uint64_t>(later.boardPosts[board], LAST_MESSAGES_KEPT);
+    for (std::uint64_t k = later.boardPosts[board] - kept; k < later.boardPosts[board]; ++k) {
+      recounts.lastMessages[board][(tables.boardPosts[board] + k) % LAST_MESSAGES_KEPT] =
+          laterRecounts.lastMessages[board][k % LAST_MESSAGES_KEPT];
+    }
   }
   recounts.boardHazards[board] += laterRecounts.boardHazards[board];
 }
@@ -46,6 +55,7 @@ void mergeBoards(TallyTables& tables, TallyTables& later) {
     tables.boardRes[board] += later.boardRes[board];
   }
   tables.boardRecounts.hazards += later.boardRecounts.hazards;
+  listLaterHazards(tables.boardRecounts, later.boardRecounts);
 }
 
 }  // namespace

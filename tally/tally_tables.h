@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,6 +25,36 @@
 // scan consumed for a message of another board and that is itself a header line (a hazard): the
 // rescan opens a record there. So the kept counts of n are exactly the rescan's unless a hazard of
 // another board lies between n's first and last counted messages.
+// A selected message whose subject line is a header line: where its header line starts, and its
+// board index.
+struct HazardAt {
+  std::uint64_t offset = 0;
+  std::uint32_t board = 0;
+  bool operator==(const HazardAt&) const = default;
+};
+
+// A hazard's window as it reads for a board with none of its records: where the scan's reading and
+// the rereading meet again, and the boards of the records that either read in between. For a board
+// not among them the window reads the same, and changes nothing.
+struct HazardWindow {
+  std::uint64_t meetsAt = 0;
+  std::bitset<MAX_BOARDS + 1> boards;
+};
+
+// A counted message of a board, as the scan read it.
+struct CountedMessage {
+  // Raw log offset of its header line.
+  std::uint64_t offset = 0;
+  std::int16_t idNo = 0;
+  bool isReply = false;
+  bool operator==(const CountedMessage&) const = default;
+};
+
+// The hazards listed at most: past them, boards are read whole from the log again.
+inline constexpr std::size_t HAZARDS_LISTED_AT_MOST = 32 * 1024;
+// The last counted messages kept per board.
+inline constexpr std::size_t LAST_MESSAGES_KEPT = 64;
+
 struct BoardRecounts {
   // Per board (at index number - 1) and ID number. On the heap, as the table is far larger than
   // all the others together.
@@ -43,7 +75,23 @@ struct BoardRecounts {
   // number never falls, a hazard lies between the two exactly when they differ.
   std::array<std::uint64_t, MAX_BOARDS> otherHazardsAtFirst{};
   std::array<std::uint64_t, MAX_BOARDS> otherHazardsAtLast{};
+  // Every hazard in log order, while hazardsListed holds: a board is then mended around the hazards
+  // of the other boards, rather than read whole (boardreport/hazard_windows.h).
+  std::vector<HazardAt> hazardList;
+  bool hazardsListed = true;
+  // The windows of the listed hazards, in the same order, as the board stage reads them once for
+  // every board; empty until then.
+  std::vector<HazardWindow> hazardWindows;
+  // The board's last counted messages: message k (from 0) of the board at k % LAST_MESSAGES_KEPT.
+  std::array<std::array<CountedMessage, LAST_MESSAGES_KEPT>, MAX_BOARDS> lastMessages{};
 };
+
+// Every board marked to be read whole from the log, as the board stage read each before it could
+// mend the kept counts around the hazards: the reference that the mended counts are tested against.
+inline void markEveryBoardForReading(BoardRecounts& recounts) {
+  recounts.needsRescan.fill(1);
+  recounts.hazardsListed = false;
+}
 
 struct TallyTables {
   // Per ID number.

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     std::fputs("board_bench: the scan failed\n", stderr);
     return 1;
   }
-  if (readEveryBoard) scanned->boardRecounts.needsRescan.fill(1);
+  if (readEveryBoard) markEveryBoardForReading(scanned->boardRecounts);
   int marked = 0;
   for (std::uint8_t mark : scanned->boardRecounts.needsRescan) marked += mark;
 

@@ -43,7 +43,12 @@ const char* const USAGE =
     "  --no-subject PCT       messages without their subject line\n"
     "  --bad-time PCT         Time lines with a board outside 1..99, an hour outside 0..23, or garbled\n"
     "  --long-lines PCT       messages with a body line of more than 1023 bytes\n"
-    "  --long-fields PCT      handles, board names and subjects longer than their fields\n";
+    "  --long-fields PCT      handles, board names and subjects longer than their fields\n"
+    "\n"
+    "Damaged records (a message cut after its Time line, so that the next header stands where its\n"
+    "subject should be, as a host that crashed mid-write leaves it; the rest of the log as without):\n"
+    "  --damaged-every N      every N-th message\n"
+    "  --damaged-middle       the message in the middle (of --messages, or the first past half of --size)\n";
 
 // splitmix64: a fixed sequence for a seed, unlike the standard distributions.
 struct Random {
@@ -76,6 +81,8 @@ struct Options {
   std::uint64_t seed = 1;
   std::string output;
   Share headerSubjects = 0, headerBodies = 0, noTime = 0, noSubject = 0, badTime = 0, longLines = 0, longFields = 0;
+  long long damagedEvery = 0;
+  bool damagedMiddle = false;
 };
 
 // Days since 1970-01-01 of a civil date, and back (proleptic Gregorian calendar).
@@ -189,7 +196,9 @@ void writeQuotedHeader(std::string& out, Random& random, const Options& options,
   append(out, "Message  #%lld is from: %s %s\r\n", number, id.c_str(), handle);
 }
 
-void writeMessage(std::string& out, Random& random, const Options& options, long long number) {
+// A damaged message is drawn as any other, so that the rest of the log stays the same, but its
+// subject and body lines are not written.
+void writeMessage(std::string& out, Random& random, const Options& options, long long number, bool damaged) {
   std::string id;
   int member = 0;
   if (random.chance(options.sysop)) {
@@ -229,6 +238,7 @@ void writeMessage(std::string& out, Random& random, const Options& options, long
     }
   }
 
+  const std::size_t damagedFrom = out.size();
   if (!random.chance(options.noSubject)) {
     if (random.chance(options.headerSubjects)) {
       writeQuotedHeader(out, random, options, number + 1 + static_cast<long long>(random.below(50)));
@@ -255,6 +265,15 @@ void writeMessage(std::string& out, Random& random, const Options& options, long
       out += "\r\n";
     }
   }
+  if (damaged) out.resize(damagedFrom);
+}
+
+// Whether message `number` is damaged; written is the bytes of the log before it.
+bool isDamaged(const Options& options, long long number, long long written, bool& middleWritten) {
+  if (options.damagedEvery > 0 && number % options.damagedEvery == 0) return true;
+  if (!options.damagedMiddle || middleWritten) return false;
+  middleWritten = options.size > 0 ? written >= options.size / 2 : number == (options.messages + 1) / 2;
+  return middleWritten;
 }
 
 bool parseDay(const char* text, long long& day) {
@@ -282,6 +301,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     std::string_view name = argv[i];
     if (name == "--help") return false;
+    if (name == "--damaged-middle") {
+      options.damagedMiddle = true;
+      continue;
+    }
     if (i + 1 >= argc) return false;
     const char* value = argv[++i];
     char* end = nullptr;
@@ -311,11 +334,12 @@ bool parseOptions(int argc, char** argv, Options& options) {
     else if (name == "--bad-time") options.badTime = percent();
     else if (name == "--long-lines") options.longLines = percent();
     else if (name == "--long-fields") options.longFields = percent();
+    else if (name == "--damaged-every") options.damagedEvery = number();
     else return false;
     if (end == value || *end != '\0') return false;
   }
   return options.messages >= 0 && options.ids >= 1 && options.boards >= 1 && options.boards <= 99 &&
-         options.body >= 0 && options.idDigits >= 0 && options.idDigits <= 20 && options.fromDay <= options.toDay;
+         options.body >= 0 && options.damagedEvery >= 0 && options.idDigits >= 0 && options.idDigits <= 20 && options.fromDay <= options.toDay;
 }
 
 }  // namespace
@@ -334,8 +358,10 @@ int main(int argc, char** argv) {
   Random random{options.seed};
   std::string chunk;
   long long written = 0;
+  bool middleWritten = false;
   for (long long number = 1; options.size > 0 ? written < options.size : number <= options.messages; ++number) {
-    writeMessage(chunk, random, options, number);
+    const bool damaged = isDamaged(options, number, written + static_cast<long long>(chunk.size()), middleWritten);
+    writeMessage(chunk, random, options, number, damaged);
     if (chunk.size() >= (1 << 20) || (options.size > 0 && written + static_cast<long long>(chunk.size()) >= options.size)) {
       written += static_cast<long long>(std::fwrite(chunk.data(), 1, chunk.size(), file));
       chunk.clear();

@@ -50,7 +50,7 @@ PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool r
   DosTextReader reader;
   EXPECT_TRUE(dosOpen(reader, logPath));
   scanInto(reader, settings, *run.tables);
-  if (readEveryBoard) run.tables->boardRecounts.needsRescan.fill(1);
+  if (readEveryBoard) markEveryBoardForReading(run.tables->boardRecounts);
   if (betweenStages) betweenStages();
 
   TempDir dir;

@@ -41,6 +41,14 @@ const LogKind KINDS[] = {
      {"--header-subjects", "5", "--header-bodies", "5", "--no-time", "3", "--no-subject", "3", "--bad-time", "3",
       "--long-lines", "2", "--long-fields", "5"},
      true},
+    // The next header in the place of the subject: the board of that message gains it when read again.
+    {"damaged records", {"--damaged-every", "37"}, true},
+    {"damaged records in clusters, header subjects, no body lines",
+     {"--damaged-every", "3", "--header-subjects", "2", "--body", "0"},
+     true},
+    {"damaged records, quoted headers in bodies, broken records",
+     {"--damaged-every", "11", "--header-bodies", "20", "--no-time", "3", "--no-subject", "3", "--guests", "10"},
+     true},
 };
 constexpr int SEEDS = 8;
 
@@ -83,9 +91,17 @@ struct WholeRun {
   std::string console;
 };
 
-// The stages of a run from the scan to the board-by-board pass, on the log file at logPath, the
-// board-by-board pass with the given threads.
-WholeRun runStages(const std::string& logPath, const Settings& profile, bool readEveryBoard, unsigned threads = 1) {
+// How the boards are recounted: as the scan settles it, every board mended around the hazards
+// even where its kept counts would do, or every board read whole from the log (the reference).
+enum class Recount { AsSettled, MendEveryBoard, ReadEveryBoard };
+
+// A scan in stretches as short as they may be, read by several threads.
+const ScanPlan IN_STRETCHES{.threads = 5, .minStretchBytes = 1};
+
+// The stages of a run from the scan (as plan says) to the board-by-board pass, on the log file at
+// logPath, the board-by-board pass with the given threads.
+WholeRun runStages(const std::string& logPath, const Settings& profile, Recount recount, unsigned threads = 1,
+                   const ScanPlan& plan = {}) {
   auto settings = std::make_unique<Settings>(profile);
   auto tables = tallyTablesFor(settings->idHour.calc != 0);
   TempDir dir;
@@ -94,8 +110,9 @@ WholeRun runStages(const std::string& logPath, const Settings& profile, bool rea
   ReportFile report;
   EXPECT_TRUE(reportCreate(report, dir / "MSG.RNK"));
   CapturedConsole console;
-  EXPECT_TRUE(scanLog(log, *settings, *tables, console.console()).ok);
-  if (readEveryBoard) tables->boardRecounts.needsRescan.fill(1);
+  EXPECT_TRUE(scanLog(log, *settings, *tables, console.console(), plan).ok);
+  if (recount == Recount::MendEveryBoard) tables->boardRecounts.needsRescan.fill(1);
+  if (recount == Recount::ReadEveryBoard) markEveryBoardForReading(tables->boardRecounts);
   const RankOrder idOrder = sortByPosts(*tables, settings->id.sort != 0, *settings, console.console());
   EXPECT_TRUE(writeMainReport(report, *settings, *tables, idOrder, console.console()));
   EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, console.console(), threads).ok);
@@ -104,32 +121,42 @@ WholeRun runStages(const std::string& logPath, const Settings& profile, bool rea
   return {readFile(dir / "MSG.RNK"), maskMemory(console.out() + console.err())};
 }
 
-// Two ways of running the stages give the same section and console on every generated log; with
-// silent, on [Display] Silent for both.
-void expectSameRuns(bool readEveryBoard, unsigned threads, bool silent = false) {
+// Two ways of running the stages give the same section and console on every generated log: the
+// recount as the scan settles it, against the other way; with silent, on [Display] Silent for both.
+void expectSameRuns(Recount recount, unsigned threads, bool silent = false, const ScanPlan& plan = {}) {
   for (const LogKind& kind : KINDS) {
     for (int seed = 1; seed <= SEEDS; ++seed) {
       TempDir dir;
       const std::string log = makeLog(dir, kind, seed);
       Settings settings = settingsFor(seed);
       if (silent) settings.display.silent = 1;
-      WholeRun kept = runStages(log, settings, false);
-      WholeRun other = runStages(log, settings, readEveryBoard, threads);
+      WholeRun kept = runStages(log, settings, Recount::AsSettled);
+      WholeRun other = runStages(log, settings, recount, threads, plan);
       EXPECT_EQ(kept.report, other.report) << kind.name << ", seed " << seed;
       EXPECT_EQ(kept.console, other.console) << kind.name << ", seed " << seed;
     }
   }
 }
 
-TEST(BoardRecountEquivalence, ReportAndConsoleAreThoseOfReadingEveryBoard) { expectSameRuns(true, 1); }
+TEST(BoardRecountEquivalence, ReportAndConsoleAreThoseOfReadingEveryBoard) { expectSameRuns(Recount::ReadEveryBoard, 1); }
+
+// Mending a board around every hazard of the other boards gives what reading it whole gives, also
+// where its kept counts would do, and from a scan whose hazards and last messages were gathered
+// stretch by stretch.
+TEST(BoardRecountEquivalence, EveryBoardMendedAroundTheHazardsIsItsReadingWhole) {
+  expectSameRuns(Recount::MendEveryBoard, 1);
+  expectSameRuns(Recount::MendEveryBoard, 1, false, IN_STRETCHES);
+}
 
 // Boards sorted ahead by threads give the tables that sorting each board in turn gives, also where
 // boards read from the log come between them.
-TEST(BoardRecountEquivalence, BoardsSortedAheadAreThoseSortedInTurn) { expectSameRuns(false, 3); }
+TEST(BoardRecountEquivalence, BoardsSortedAheadAreThoseSortedInTurn) { expectSameRuns(Recount::AsSettled, 3); }
 
 // With [Display] Silent on, the tables written ahead into memory by threads (on the logs where
 // every board takes its kept counts) are those written in turn, in every framing.
-TEST(BoardRecountEquivalence, TablesWrittenAheadAreThoseWrittenInTurn) { expectSameRuns(false, 4, true); }
+TEST(BoardRecountEquivalence, TablesWrittenAheadAreThoseWrittenInTurn) {
+  expectSameRuns(Recount::AsSettled, 4, true);
+}
 
 TEST(BoardRecountEquivalence, OnlyMarkedBoardsRecountDifferently) {
   for (const LogKind& kind : KINDS) {
@@ -142,7 +169,7 @@ TEST(BoardRecountEquivalence, OnlyMarkedBoardsRecountDifferently) {
       const auto tables = scanFile(log, settings);
       // Every board read from the log, in board order, each checked against what the scan kept.
       auto reading = std::make_unique<TallyTables>(*tables);
-      reading->boardRecounts.needsRescan.fill(1);
+      markEveryBoardForReading(reading->boardRecounts);
       DosTextReader reader;
       ASSERT_TRUE(dosOpen(reader, log));
       ReportFile report;

@@ -171,11 +171,11 @@ struct DirectRescan {
   ReportFile report;
   PrintedIds ids;
 
-  // Scans log, then marks every board as needing its rescan.
+  // Scans log, then marks every board to be read whole from the log.
   explicit DirectRescan(const std::string& log) {
     writeFile(dir / "MSG.LOG", log);
     tables = scanFile(dir / "MSG.LOG", settings);
-    tables->boardRecounts.needsRescan.fill(1);
+    markEveryBoardForReading(tables->boardRecounts);
     EXPECT_TRUE(reportCreate(report, dir / "MSG.RNK"));
   }
   std::string reportBytes() {

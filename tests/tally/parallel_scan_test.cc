@@ -46,7 +46,7 @@ ScanResult scan(const std::string& logPath, const Settings& settings, const Scan
 }
 
 // Every stretch as short as the plan allows: the cuts fall wherever the log's size puts them.
-ScanPlan threads(unsigned count) { return {.threads = count, .minStretchBytes = 1, .mapWindow = 64 * 1024}; }
+ScanPlan threads(unsigned count) { return {.threads = count, .minStretchBytes = 1}; }
 
 void expectSameScan(const ScanResult& one, const ScanResult& parts, const std::string& label) {
   EXPECT_EQ(one.ok, parts.ok) << label;
@@ -78,6 +78,9 @@ void expectSameScan(const ScanResult& one, const ScanResult& parts, const std::s
   EXPECT_EQ(ra.otherHazardsAtFirst, rb.otherHazardsAtFirst) << label;
   EXPECT_EQ(ra.otherHazardsAtLast, rb.otherHazardsAtLast) << label;
   EXPECT_TRUE(ra.kept == rb.kept) << label;
+  EXPECT_EQ(ra.hazardList, rb.hazardList) << label;
+  EXPECT_EQ(ra.hazardsListed, rb.hazardsListed) << label;
+  EXPECT_EQ(ra.lastMessages, rb.lastMessages) << label;
 }
 
 const unsigned THREAD_COUNTS[] = {2, 3, 5, 16};
@@ -109,6 +112,7 @@ TEST(ParallelScan, GivesWhatOnePassGivesOnGeneratedLogs) {
       {"--header-subjects", "8", "--body", "0"},
       {"--header-subjects", "4", "--header-bodies", "6", "--no-time", "4", "--no-subject", "4", "--bad-time", "4",
        "--long-lines", "3", "--long-fields", "5", "--guests", "10"},
+      {"--damaged-every", "5", "--header-subjects", "2"},
   };
   for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
     for (int seed = 1; seed <= 4; ++seed) {

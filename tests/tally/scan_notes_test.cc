@@ -46,7 +46,7 @@ TEST(ScanNotes, InStretchesAreThoseOfOnePass) {
   for (unsigned threads : {2u, 3u, 5u}) {
     const std::string label = std::to_string(threads) + " threads";
     TallyTables partTables;
-    const ScanNotes parts = notesOf(log, settings, {.threads = threads, .minStretchBytes = 1, .mapWindow = 64 * 1024}, partTables);
+    const ScanNotes parts = notesOf(log, settings, {.threads = threads, .minStretchBytes = 1}, partTables);
     EXPECT_EQ(partTables.lineCount, oneTables.lineCount) << label;
     EXPECT_EQ(parts.records, one.records) << label;
     for (int skip = 0; skip < RECORD_SKIP_KINDS; ++skip) expectSameNote(one.skipped[skip], parts.skipped[skip], label);

@@ -1,0 +1,248 @@
+// The windows around the hazards, each read as the scan read it and as the rereading of a board does.
+#include "boardreport/hazard_windows.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#include "tally/member_ids.h"
+
+namespace {
+
+// Where a reading stands once the text has ended.
+constexpr std::uint64_t TEXT_ENDED = UINT64_MAX;
+
+// The window of the log mapped at a time while the windows around the hazards are read: each is
+// a few records, far apart, and a mapping is made whole when it is made.
+constexpr std::size_t MENDING_MAP_WINDOW = 64 * 1024;
+
+// The scan's messages of a board that lie at or after an offset, from the last ones kept: exact
+// when one kept message lies before the offset or every message is kept, else at least that many.
+struct MessagesLeft {
+  std::int64_t count = 0;
+  bool exact = false;
+};
+
+struct Mending {
+  DosTextReader& log;
+  const Settings& settings;
+  TallyTables& tables;
+  std::size_t board;
+  // The scan's records, and the rereading's: the board's alone.
+  RecordFilter scanFilter;
+  RecordFilter boardFilter;
+  // The scan's count of the board: the rereading stops when it has counted as many.
+  std::uint64_t posts;
+  // What the rereading has counted in the windows so far, less what the scan counted there.
+  std::int64_t gained = 0;
+  bool seekFailed = false;
+};
+
+const CountedMessage& lastMessage(const Mending& m, std::uint64_t k) {
+  return m.tables.boardRecounts.lastMessages[m.board][k % LAST_MESSAGES_KEPT];
+}
+
+std::uint64_t messagesKept(const Mending& m) { return std::min<std::uint64_t>(m.posts, LAST_MESSAGES_KEPT); }
+
+// Counted up to atMost: a count of atMost tells only that there are at least as many.
+MessagesLeft messagesFrom(const Mending& m, std::uint64_t offset, std::uint64_t atMost = LAST_MESSAGES_KEPT) {
+  const std::uint64_t kept = std::min(messagesKept(m), atMost);
+  std::uint64_t count = 0;
+  while (count < kept && lastMessage(m, m.posts - 1 - count).offset >= offset) ++count;
+  return {static_cast<std::int64_t>(count), count < kept || kept == m.posts};
+}
+
+void uncount(TallyTables& tables, std::size_t idNo, bool isReply) {
+  --tables.totalPosts;
+  --tables.idPosts[idNo];
+  if (isReply) {
+    --tables.totalRes;
+    --tables.idRes[idNo];
+  }
+}
+
+// Takes back the scan's last `count` messages of the board, which the rereading stops before;
+// false when fewer are kept.
+bool uncountLast(Mending& m, std::int64_t count) {
+  if (count <= 0) return true;
+  if (static_cast<std::uint64_t>(count) > messagesKept(m)) return false;
+  for (std::uint64_t k = m.posts - static_cast<std::uint64_t>(count); k < m.posts; ++k) {
+    uncount(m.tables, static_cast<std::size_t>(lastMessage(m, k).idNo), lastMessage(m, k).isReply);
+  }
+  return true;
+}
+
+// Reads on from `at` as a reading with filter does between records: one piece, and the rest of
+// its record when it is a header line. True when filter selects that record; `at` is then where
+// the next piece starts, or TEXT_ENDED.
+bool readStep(Mending& m, std::uint64_t& at, const RecordFilter& filter, LogRecord& record) {
+  Piece piece;
+  if (!dosSeek(m.log, at)) {
+    m.seekFailed = true;
+    at = TEXT_ENDED;
+    return false;
+  }
+  if (!dosReadPiece(m.log, piece)) {
+    at = TEXT_ENDED;
+    return false;
+  }
+  const bool selected = isHeaderLine(piece) && readRecord(m.log, piece, filter, record) == RecordVerdict::Selected;
+  at = dosTell(m.log);
+  return selected;
+}
+
+// Notes the board of a record read in a window: the board its Time line gave, or one it gave an
+// earlier record, which only adds a board that the window need not be read for.
+void noteBoard(const LogRecord& record, HazardWindow& window) {
+  if (record.linesRead >= 1 && record.time.board >= 1 && record.time.board <= MAX_BOARDS) {
+    window.boards.set(static_cast<std::size_t>(record.time.board));
+  }
+}
+
+// Reads the window of the hazard at hazardAt for a board with none of its records.
+HazardWindow readCommonWindow(Mending& m, std::uint64_t hazardAt) {
+  const RecordFilter noBoard{m.scanFilter.periodStart, m.scanFilter.periodEnd, {}};
+  HazardWindow window;
+  std::uint64_t scanAt = hazardAt;
+  std::uint64_t rereadAt = hazardAt;
+  LogRecord record;
+  for (bool first = true; first || scanAt != rereadAt; first = false) {
+    if (first || scanAt < rereadAt) {
+      record.linesRead = 0;
+      readStep(m, scanAt, m.scanFilter, record);
+      noteBoard(record, window);
+    }
+    if (first || rereadAt < scanAt) {
+      record.linesRead = 0;
+      readStep(m, rereadAt, noBoard, record);
+      noteBoard(record, window);
+    }
+  }
+  window.meetsAt = scanAt;
+  return window;
+}
+
+// The window of the i-th listed hazard for a board with none of its records, read once for all.
+const HazardWindow& commonWindow(Mending& m, std::size_t i) {
+  std::vector<HazardWindow>& windows = m.tables.boardRecounts.hazardWindows;
+  const std::vector<HazardAt>& hazards = m.tables.boardRecounts.hazardList;
+  while (windows.size() <= i) windows.push_back(readCommonWindow(m, hazards[windows.size()].offset));
+  return windows[i];
+}
+
+enum class WindowEnd { Met, Stopped, CannotTell };
+
+// Reads the window that opens at the hazard's header line, hazardAt, where the rereading is
+// still short of its stop; metAt is where the two readings meet.
+WindowEnd readWindow(Mending& m, std::uint64_t hazardAt, std::uint64_t& metAt) {
+  const MessagesLeft left = messagesFrom(m, hazardAt);
+  // Messages the rereading counts before it stops; a lower bound when left is not exact.
+  std::int64_t untilStop = left.count - m.gained;
+  std::vector<CountedMessage> scanCounted;
+  std::int64_t reread = 0;
+  std::uint64_t scanAt = hazardAt;
+  std::uint64_t rereadAt = hazardAt;
+  LogRecord record;
+  // Both read the hazard's record first, then the one behind reads on until they meet.
+  for (bool first = true; first || scanAt != rereadAt; first = false) {
+    if (first || scanAt < rereadAt) {
+      // The scan mapped the IDs of all its messages already: this maps none anew.
+      if (readStep(m, scanAt, m.scanFilter, record) && static_cast<std::size_t>(record.boardIndex()) == m.board) {
+        const int idNo = idNoFromId(record.header.idText.view(), m.settings, m.tables);
+        if (idNo >= 0) scanCounted.push_back({record.offset, static_cast<std::int16_t>(idNo), record.isReply});
+      }
+    }
+    if (first || rereadAt < scanAt) {
+      if (!readStep(m, rereadAt, m.boardFilter, record)) continue;
+      const int idNo = idNoFromId(record.header.idText.view(), m.settings, m.tables);
+      if (idNo < 0) continue;
+      countReread(record, static_cast<std::size_t>(idNo), m.board, m.tables);
+      ++reread;
+      if (--untilStop > 0) continue;
+      if (!left.exact) return WindowEnd::CannotTell;
+      // Stopped here: none of the scan's messages from the hazard on is counted.
+      for (std::int64_t k = 0; k < left.count; ++k) {
+        const CountedMessage& message = lastMessage(m, m.posts - 1 - static_cast<std::uint64_t>(k));
+        uncount(m.tables, static_cast<std::size_t>(message.idNo), message.isReply);
+      }
+      return WindowEnd::Stopped;
+    }
+  }
+  for (const CountedMessage& message : scanCounted) uncount(m.tables, static_cast<std::size_t>(message.idNo), message.isReply);
+  m.gained += reread - static_cast<std::int64_t>(scanCounted.size());
+  metAt = scanAt;
+  return WindowEnd::Met;
+}
+
+MendedRecount mend(Mending& m) {
+  const BoardRecounts& recounts = m.tables.boardRecounts;
+  // Where the rereading stands between records and reads as the scan does, counting its messages.
+  std::uint64_t at = m.tables.boardFirstOffset[m.board];
+  for (std::size_t i = 0; i < recounts.hazardList.size(); ++i) {
+    const HazardAt& hazard = recounts.hazardList[i];
+    if (hazard.board == m.board || hazard.offset < at) continue;
+    // It stops before the hazard when no more of the scan's messages lie after it than it gained.
+    if (m.gained >= 0) {
+      const MessagesLeft left = messagesFrom(m, hazard.offset, static_cast<std::uint64_t>(m.gained) + 1);
+      if (m.gained >= left.count) {
+        if (!left.exact) return MendedRecount::ReadWhole;
+        break;
+      }
+    }
+    const HazardWindow& common = commonWindow(m, i);
+    if (m.seekFailed || dosReadFailed(m.log)) return MendedRecount::ReadFailed;
+    if (!common.boards.test(m.board + 1)) {
+      at = common.meetsAt;
+      continue;
+    }
+    const WindowEnd end = readWindow(m, hazard.offset, at);
+    if (m.seekFailed || dosReadFailed(m.log)) return MendedRecount::ReadFailed;
+    if (end == WindowEnd::CannotTell) return MendedRecount::ReadWhole;
+    if (end == WindowEnd::Stopped) return MendedRecount::Counted;
+  }
+  return uncountLast(m, m.gained) ? MendedRecount::Counted : MendedRecount::ReadWhole;
+}
+
+}  // namespace
+
+void countReread(const LogRecord& record, std::size_t idNo, std::size_t board, TallyTables& tables) {
+  ++tables.totalPosts;
+  ++tables.idPosts[idNo];
+  if (record.isReply) {
+    ++tables.totalRes;
+    ++tables.idRes[idNo];
+  }
+  if (!tables.idHandle[idNo]) tables.idHandle[idNo].emplace(record.header.handle.view());
+  if (!tables.boardName[board]) tables.boardName[board].emplace(record.time.boardName.view());
+}
+
+void takeKeptCounts(int boardIndex, TallyTables& tables) {
+  const auto board = static_cast<std::size_t>(boardIndex);
+  for (std::size_t id = 0; id < MAX_IDS; ++id) {
+    const BoardIdCounts kept = keptCounts(tables.boardRecounts.kept, board, id);
+    tables.idPosts[id] = kept.posts;
+    tables.idRes[id] = kept.res;
+  }
+  tables.totalPosts = tables.boardPosts[board];
+  tables.totalRes = tables.boardRes[board];
+}
+
+MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settings& settings, TallyTables& tables) {
+  const auto board = static_cast<std::size_t>(boardIndex);
+  if (!tables.boardRecounts.hazardsListed) return MendedRecount::ReadWhole;
+  takeKeptCounts(boardIndex, tables);
+  Mending m{log, settings, tables, board, {settings.periodStart, settings.periodEnd, settings.boardEnabled},
+            {settings.periodStart, settings.periodEnd, {}}, tables.boardPosts[board]};
+  m.boardFilter.boards[board] = 1;
+  const std::size_t mapWindow = log.mapWindow;
+  log.mapWindow = MENDING_MAP_WINDOW;
+  MendedRecount recount;
+  try {
+    recount = mend(m);
+  } catch (const std::bad_alloc&) {
+    recount = MendedRecount::OutOfMemory;
+  }
+  log.mapWindow = mapWindow;
+  return recount;
+}
