@@ -24,7 +24,7 @@ constexpr std::size_t ROW_ROOM = 6 + NUMBER_ROOM + ID_ROW_ROOM + 1;
 
 }  // namespace
 
-void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, TallyTables& tables,
+void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, const TallyTables& tables,
                        PrintedIds& printedIds, Console& console, const std::int16_t* sortedAhead) {
   if (tables.totalPosts == 0) return;
   const RankOrder order = sortByPosts(tables, settings.board.sort != 0, settings, console, sortedAhead);
