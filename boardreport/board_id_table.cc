@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "boardreport/row_fields.h"
+#include "report/row_fields.h"
 #include "platform/cp932.h"
 #include "rank/rank_sorts.h"
 #include "report/percent_of.h"
@@ -18,35 +18,16 @@ const char* const rankHeader = "No.   ";
 const char* const rankSeparator = "----- ";
 const char* const rankBlank = "      ";
 
-// Room for a member's row apart from its ID and handle: the rank column, the padding of the ID
-// and the handle, three counts, three shares, and seven separators and the line end.
-constexpr std::size_t ROW_ROOM = 6 + NUMBER_ROOM + 8 + 14 + 3 * NUMBER_ROOM + 3 * PERCENT_ROOM + 8;
-
-// A member's row after the rank column, as "%-8s %-14s %5u %5u %5u %6.2lf %6.2lf %6.2lf\n" writes it.
-char* putMemberRow(char* at, std::string_view id, std::string_view handle, std::uint32_t posts,
-                   std::uint32_t newThreads, std::uint32_t replies, double postShare, double newShare,
-                   double resShare) {
-  at = putLeftAligned(at, id, 8);
-  *at++ = ' ';
-  at = putLeftAligned(at, handle, 14);
-  for (std::uint32_t count : {posts, newThreads, replies}) {
-    *at++ = ' ';
-    at = putRightAligned(at, count, 5);
-  }
-  for (double share : {postShare, newShare, resShare}) {
-    *at++ = ' ';
-    at = putPercent(at, share);
-  }
-  *at++ = '\n';
-  return at;
-}
+// Room for a member's row apart from its ID and handle: the rank column, the rest of the row
+// (putIdRow) and the line end.
+constexpr std::size_t ROW_ROOM = 6 + NUMBER_ROOM + ID_ROW_ROOM + 1;
 
 }  // namespace
 
-void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, TallyTables& tables,
+void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, const TallyTables& tables,
                        PrintedIds& printedIds, Console& console, const std::int16_t* sortedAhead) {
   if (tables.totalPosts == 0) return;
-  sortByPosts(tables, settings, console, sortedAhead);
+  const RankOrder order = sortByPosts(tables, settings.board.sort != 0, settings, console, sortedAhead);
 
   const bool ranked = settings.board.rank != 0;
   const bool sorted = settings.board.sort != 0;
@@ -71,7 +52,7 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
   // The row being written; it only grows, so that writing a row never clears it first.
   std::string row;
   for (int i = 0; i < MAX_IDS; ++i) {
-    const int id = tables.rankOrder[i];
+    const int id = order[i];
     const std::uint32_t posts = tables.idPosts[id];
     const std::uint32_t replies = tables.idRes[id];
     if (posts != 0) ++members;
@@ -102,8 +83,9 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
       end = putRightAligned(end, rank, 5);  // "%5d "
       *end++ = ' ';
     }
-    end = putMemberRow(end, printedId, handle, posts, posts - replies, replies, percentOf(posts, boardPosts),
-                       percentOf(posts - replies, boardNew), percentOf(replies, boardRes));
+    end = putIdRow(end, printedId, handle, posts, posts - replies, replies, percentOf(posts, boardPosts),
+                   percentOf(posts - replies, boardNew), percentOf(replies, boardRes));
+    *end++ = '\n';
     reportWrite(report, std::string_view(row.data(), static_cast<std::size_t>(end - row.data())));
     lastListedPosts = posts;
   }

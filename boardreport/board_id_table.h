@@ -16,9 +16,9 @@ struct PrintedIds {
 };
 
 // Writes the table of board index boardIndex from idPosts, idRes, totalPosts and totalRes as the
-// board's recount left them; nothing at all when the board has no post. Sorts rankOrder by posts
-// when [ID] Sort (set from [Board] Sort for this stage) is on. printedIds holds the IDs printed so
-// far in the pass, with the same settings. sortedAhead, when given, is the order that sorting gives,
+// board's recount left them; nothing at all when the board has no post. In the order of posts
+// when [Board] Sort is on (sortByPosts), else in the order of rankOrder. printedIds holds the IDs
+// printed so far in the pass, with the same settings. sortedAhead, when given, is the order that sorting gives,
 // made ahead (see boardreport/board_orders.h).
-void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, TallyTables& tables,
+void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, const TallyTables& tables,
                        PrintedIds& printedIds, Console& console, const std::int16_t* sortedAhead = nullptr);

@@ -43,18 +43,21 @@ void sortKeptBoards(const TallyTables& tables, const Settings& settings, unsigne
     return;
   }
   std::atomic<std::size_t> next{0};
-  std::vector<std::thread> helpers;
-  for (unsigned helper = 1; helper < threads && helper < boards.size(); ++helper) {
-    try {
-      helpers.emplace_back(sortBoards, std::cref(tables), std::span<const int>(boards), std::ref(next), std::ref(orders));
-    } catch (const std::system_error&) {
-      break;
+  {
+    // The helpers are joined as they go out of scope, whatever way it is left.
+    std::vector<std::jthread> helpers;
+    for (unsigned helper = 1; helper < threads && helper < boards.size(); ++helper) {
+      try {
+        helpers.emplace_back(sortBoards, std::cref(tables), std::span<const int>(boards), std::ref(next),
+                             std::ref(orders));
+      } catch (const std::system_error&) {
+        break;
+      }
     }
+    // This thread sorts too; what the helpers that could not be started would have sorted is left
+    // to it.
+    sortBoards(tables, boards, next, orders);
   }
-  // This thread sorts too; what the helpers that could not be started would have sorted is left
-  // to it.
-  sortBoards(tables, boards, next, orders);
-  for (std::thread& helper : helpers) helper.join();
   for (int board : boards) orders.made[static_cast<std::size_t>(board)] = 1;
 }
 

@@ -1,4 +1,4 @@
-// The loop over the boards and the framing of the board-by-board section.
+// The loop over the boards of the board-by-board section, its heading and its legends.
 #include "boardreport/board_pass.h"
 
 #include <vector>
@@ -8,7 +8,7 @@
 #include "boardreport/board_subject.h"
 #include "boardreport/tables_ahead.h"
 #include "platform/cp932.h"
-#include "report/articles.h"
+#include "report/upload_framing.h"
 
 namespace {
 
@@ -27,49 +27,9 @@ const char* const boardIdLegend =
     "New/B  ･･･ ボードの新規数に対する そのＩＤの新規数が占める割合 (％)\n"
     "Res/B  ･･･ ボードのレス数に対する そのＩＤのレス数が占める割合 (％)\n\n"_sj;
 
-// [Output_Split] Board: each per-board article is posted on the board it describes.
-constexpr std::int16_t POST_ON_OWN_BOARD = 2;
-
 // [Output_Split] Hanrei: the legend after every per-board table, or after the first one only.
 constexpr std::int16_t LEGEND_EVERY_ARTICLE = 0;
 constexpr std::int16_t LEGEND_FIRST_ARTICLE = 1;
-
-// What the section writes around its tables, from the framing mode and [Output] Type.
-struct SectionFrame {
-  bool opensArticle = false;     // before the first board: an article on [Output] UpBoard
-  bool heading = false;          // before the first board, after that article's begin
-  bool articlePerBoard = false;  // every table in an article of its own
-  bool legendAtEnd = false;      // the legend once, after the last board
-  bool closesArticle = false;    // the article end after that legend
-};
-
-SectionFrame sectionFrame(const Settings& settings) {
-  const bool upload = settings.output.type == OUTPUT_UPLOAD;
-  SectionFrame frame;
-  if (settings.outputSplit.split == 0) {
-    // The tables continue the article or the text that the main report left open.
-    frame.legendAtEnd = true;
-  } else if (settings.outputSplit.board == 0) {
-    frame.opensArticle = upload;
-    frame.heading = upload || settings.output.type == OUTPUT_TEXT;
-    frame.legendAtEnd = true;
-    frame.closesArticle = upload;
-  } else {
-    frame.articlePerBoard = upload;
-  }
-  return frame;
-}
-
-void endSectionArticle(ReportFile& report) {
-  reportWrite(report, "\n");
-  endArticle(report);
-}
-
-// "EW<board>\n<subject>\nY\n" for board number n, its number filled into the subject pattern.
-void beginBoardArticle(ReportFile& report, Settings& settings, int boardNumber) {
-  if (settings.outputSplit.board == POST_ON_OWN_BOARD) settings.output.upBoard = static_cast<std::int16_t>(boardNumber);
-  beginArticle(report, settings.output.upBoard, boardArticleSubject(settings.boardSubject, boardNumber));
-}
 
 bool legendInArticle(const Settings& settings, int legendsWritten) {
   const std::int16_t hanrei = settings.outputSplit.hanrei;
@@ -78,7 +38,7 @@ bool legendInArticle(const Settings& settings, int legendsWritten) {
 
 }  // namespace
 
-StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& settings, TallyTables& tables,
+StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, const Settings& settings, TallyTables& tables,
                               Console& console, unsigned threads, RecountedBoards* recounted) {
   std::vector<int> boards;
   for (int board = 0; board < MAX_BOARDS; ++board) {
@@ -90,7 +50,7 @@ StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& 
     consoleText(console, ConsoleStream::Err, cannotReadAgain);
     return {.ok = false, .stop = std::nullopt};
   }
-  const SectionFrame frame = sectionFrame(settings);
+  const BoardSectionFrame frame = boardSectionFrame(settings);
   if (frame.opensArticle) beginArticle(report, settings.output.upBoard, settings.boardSubject);
   if (frame.heading) reportWrite(report, boardHeading);
   TablesAhead ahead;
@@ -105,7 +65,9 @@ StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& 
   // boards' tables then see.
   for (std::size_t i = 0; i < boards.size(); ++i) {
     const int board = boards[i];
-    if (frame.articlePerBoard) beginBoardArticle(report, settings, board + 1);
+    if (frame.articlePerBoard) {
+      beginBoardArticle(report, settings, board + 1, boardArticleSubject(settings.boardSubject, board + 1));
+    }
     ++boardsProcessed;
     if (writtenAhead) {
       addTableAhead(ahead, i, report);
@@ -122,11 +84,11 @@ StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& 
         reportWrite(report, boardIdLegend);
         ++legendsWritten;
       }
-      endSectionArticle(report);
+      endBoardArticle(report);
     }
   }
   if (writtenAhead) finishTablesAhead(ahead);
   if (frame.legendAtEnd && boardsProcessed > 0) reportWrite(report, boardIdLegend);
-  if (frame.closesArticle) endSectionArticle(report);
+  if (frame.closesArticle) endBoardArticle(report);
   return {};
 }

@@ -26,9 +26,7 @@ using RecountedBoards = std::array<std::optional<BoardRecount>, MAX_BOARDS>;
 
 // Writes the section after the main report: for every board in the board set that has counted
 // posts, in board order, its recount's table (rescanBoard), framed as [Output_Split] Split and
-// Board and [Output] Type say, with the legend as [Output_Split] Hanrei says. With one article per
-// board posted on its own board ([Output_Split] Board 2, upload), leaves [Output] UpBoard at the
-// last board's number. Fails (ok false) when the log cannot be read again, or was changed before a
+// Board and [Output] Type say, with the legend as [Output_Split] Hanrei says. Fails (ok false) when the log cannot be read again, or was changed before a
 // board was read from it again (rescanBoard); a log that cannot be read again at all (a pipe, a
 // FIFO) fails before anything is written when there is a board to write, with a message saying
 // why on standard error, as whether a board must be read again depends on the log's text. Stops
@@ -36,5 +34,5 @@ using RecountedBoards = std::array<std::optional<BoardRecount>, MAX_BOARDS>;
 // the tables of the boards that take their kept counts are sorted ahead by that many threads, or,
 // with [Display] Silent on and every board taking its kept counts, written ahead (the report and
 // the console are the same). When recounted is given, the recounts read from the log are kept in it.
-StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, Settings& settings, TallyTables& tables,
+StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, const Settings& settings, TallyTables& tables,
                               Console& console, unsigned threads = 1, RecountedBoards* recounted = nullptr);

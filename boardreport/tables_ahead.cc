@@ -102,6 +102,8 @@ void finishTablesAhead(TablesAhead& ahead) {
     ahead.nextToWrite = ahead.boards.size();
   }
   ahead.changed.notify_all();
-  for (std::thread& writer : ahead.writers) writer.join();
+  // Each writer is joined as it is cleared.
   ahead.writers.clear();
 }
+
+TablesAhead::~TablesAhead() { finishTablesAhead(*this); }

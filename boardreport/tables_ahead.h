@@ -33,7 +33,13 @@ struct TablesAhead {
   std::vector<std::uint8_t> written;
   // Each writer's copy of the tables, and the writers.
   std::vector<std::unique_ptr<TallyTables>> copies;
-  std::vector<std::thread> writers;
+  std::vector<std::jthread> writers;
+
+  TablesAhead() = default;
+  TablesAhead(const TablesAhead&) = delete;
+  TablesAhead& operator=(const TablesAhead&) = delete;
+  // Finishes the writers (finishTablesAhead) if that was not done, so that none is left running.
+  ~TablesAhead();
 };
 
 // Whether the section's tables can be written ahead with the given threads: more than one,

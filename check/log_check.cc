@@ -77,16 +77,18 @@ std::optional<TextBytes> readLogBytes(const std::string& path, unsigned threads,
   const std::uint64_t parts = std::max<std::uint64_t>(1, std::min<std::uint64_t>(threads, fileSize / MIN_PART_BYTES));
   std::vector<BytesPart> work(parts);
   for (std::uint64_t i = 0; i < parts; ++i) work[i] = {fileSize / parts * i, i + 1 == parts ? fileSize : fileSize / parts * (i + 1), {}};
-  std::vector<std::thread> readers;
-  for (std::size_t i = 1; i < work.size(); ++i) {
-    try {
-      readers.emplace_back(readPart, fd, std::ref(work[i]));
-    } catch (const std::system_error&) {
-      readPart(fd, work[i]);
+  {
+    // The readers are joined as they go out of scope.
+    std::vector<std::jthread> readers;
+    for (std::size_t i = 1; i < work.size(); ++i) {
+      try {
+        readers.emplace_back(readPart, fd, std::ref(work[i]));
+      } catch (const std::system_error&) {
+        readPart(fd, work[i]);
+      }
     }
+    readPart(fd, work[0]);
   }
-  readPart(fd, work[0]);
-  for (std::thread& reader : readers) reader.join();
   fileClose(fd);
   TextBytes text = work[0].text;
   for (std::size_t i = 1; i < work.size() && !text.ctrlZ; ++i) textBytesAppend(text, work[i].text);
@@ -101,10 +103,11 @@ std::optional<LogCheck> checkLog(const std::string& path, const Settings& settin
   if (!dosOpen(log, path)) return std::nullopt;
   LogCheck check;
   const auto readBytes = [&] { check.bytes = readLogBytes(path, threads, check.fileSize); };
-  // The bytes are read beside the scan; without a thread to spare, after it.
-  std::thread bytes;
+  // The bytes are read beside the scan; without a thread to spare, after it. The thread is joined
+  // when it goes out of scope, should the scan throw.
+  std::jthread bytes;
   try {
-    bytes = std::thread(readBytes);
+    bytes = std::jthread(readBytes);
   } catch (const std::system_error&) {
   }
 

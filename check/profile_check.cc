@@ -412,7 +412,7 @@ ProfileCheck checkProfile(const std::string& path, Settings& settings) {
   facts.textEnd = facts.text.ctrlZ ? static_cast<std::size_t>(facts.text.ctrlZAt) : facts.bytes.size();
 
   ProfileFile profile;
-  if (profileOpen(profile, path) == 0) {
+  if (profileOpen(profile, path)) {
     facts.outline = profileOutline(profile);
     checkHeaders(facts, check.findings);
     checkKeyLines(facts, profile, settings, check.findings);

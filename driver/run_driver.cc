@@ -27,8 +27,8 @@
 #include "platform/stop.h"
 #include "platform/system_info.h"
 #include "rank/rank_sorts.h"
-#include "report/articles.h"
 #include "report/main_report.h"
+#include "report/upload_framing.h"
 #include "settings/profile_file.h"
 #include "settings/profile_location.h"
 #include "settings/settings.h"
@@ -38,16 +38,16 @@
 
 namespace {
 
-// The fatal messages, each written to standard error; the log's name follows message 1.
-const FixedText* const fatalMessages[] = {
-    &"パラメータに誤りがありました。\n"_con,
-    &"ログファイルが開けません ["_con,
-    &"出力ファイルが開けません。\n"_con,
-    &"集計に失敗しました。\n"_con,
-    &"出力に失敗しました。\n"_con,
-    &"ボード別集計or出力に失敗しました\n"_con,
-    &"条件に合ったメッセージが１つもありませんでした。\n"_con,
-};
+// The fatal ends of a run: each message goes to standard error, and the run ends with the status
+// beside it.
+const Stop BAD_PARAMETERS{1, ConsoleStream::Err, &"パラメータに誤りがありました。\n"_con};
+// The log's name in brackets follows the message.
+const Stop LOG_NOT_OPENED{2, ConsoleStream::Err, &"ログファイルが開けません ["_con};
+const Stop OUTPUT_NOT_OPENED{3, ConsoleStream::Err, &"出力ファイルが開けません。\n"_con};
+const Stop SCAN_FAILED{4, ConsoleStream::Err, &"集計に失敗しました。\n"_con};
+const Stop OUTPUT_FAILED{5, ConsoleStream::Err, &"出力に失敗しました。\n"_con};
+const Stop BOARD_STAGE_FAILED{6, ConsoleStream::Err, &"ボード別集計or出力に失敗しました\n"_con};
+const Stop NOTHING_COUNTED{7, ConsoleStream::Err, &"条件に合ったメッセージが１つもありませんでした。\n"_con};
 
 // The size of the ID-by-hour table, as the shortfall message counts it.
 constexpr std::uint64_t ID_HOUR_TABLE_BYTES = 96000;
@@ -55,31 +55,27 @@ constexpr std::uint64_t ID_HOUR_TABLE_BYTES = 96000;
 // No memory for the table of posts per day that the page charts.
 const Stop NO_MEMORY_FOR_DAYS{42, ConsoleStream::Err, &"\n\nメモリが足りません。"_con};
 
-// The files of a run, open from steps 7 and 8 until the run ends: the log, the report and the page
-// (when one is asked for).
+// The files of a run, open from their opening until the run ends: the log, the report and the page
+// (when one is asked for). However the run ends, the log is closed and a report or page that was
+// not put in place is discarded, its target left as it was.
 struct OpenFiles {
   DosTextReader log;
   ReportFile report;
   PageFile page;
+
+  OpenFiles() = default;
+  OpenFiles(const OpenFiles&) = delete;
+  OpenFiles& operator=(const OpenFiles&) = delete;
+  ~OpenFiles() {
+    dosClose(log);
+    reportDiscard(report);
+    pageDiscard(page);
+  }
 };
 
-// Writes a fatal message, closes the files, leaves the targets of the report and the page as they
-// were and gives the exit status.
-int fatalExit(Console& console, OpenFiles& files, int index, int status) {
-  consoleText(console, ConsoleStream::Err, *fatalMessages[index]);
-  dosClose(files.log);
-  reportDiscard(files.report);
-  pageDiscard(files.page);
-  return status;
-}
-
-int stopRun(Console& console, OpenFiles* files, const Stop& stop) {
+// Writes the stop's message and gives its exit status; the files close as the run returns.
+int stopRun(Console& console, const Stop& stop) {
   writeStopMessage(console, stop);
-  if (files != nullptr) {
-    dosClose(files->log);
-    reportDiscard(files->report);
-    pageDiscard(files->page);
-  }
   return stop.status;
 }
 
@@ -101,18 +97,6 @@ std::string groupedDigits(std::uint64_t count) {
   return grouped;
 }
 
-// The closing text of an upload file, which ends the article open at this point.
-void writeClosingArticle(ReportFile& report, const Settings& settings) {
-  if (settings.outputSplit.split != 0 && settings.env.easy == 0) {
-    beginArticle(report, settings.output.upBoard, settings.subjectTexts[SUBJECT_ALL]);
-  }
-  reportWrite(report,
-              "\n　　今回の集計は以上で終わりです。\n"
-              "　　皆さん書き込みをありがとうございました。\n\n"_sj);
-  reportWrite(report, settings.subjectTexts[SUBJECT_SIGN]);
-  reportWrite(report, "\n\n//\nS\n");
-}
-
 // The long options that end the process before the banner: the help, the version, a refused
 // option or a given profile that cannot be read. Gives the exit status, or nothing for a run.
 std::optional<int> endBeforeTheRun(const OptionsRead& options, Console& console) {
@@ -131,7 +115,7 @@ std::optional<int> endBeforeTheRun(const OptionsRead& options, Console& console)
   }
   if (!options.profile) return std::nullopt;
   ProfileFile given;
-  if (profileOpen(given, *options.profile) != 0) {
+  if (!profileOpen(given, *options.profile)) {
     const std::string reason = std::strerror(errno);
     consoleBytes(console, ConsoleStream::Err, "tlz: cannot read the profile ");
     consoleName(console, ConsoleStream::Err, *options.profile);
@@ -162,123 +146,109 @@ int runDriver(int argc, const char* const* argv, Console& console) {
                       : locateProfile(executablePath(argc > 0 ? argv[0] : nullptr), std::getenv("XDG_CONFIG_HOME"),
                                       std::getenv("HOME"));
 
-  auto settings = std::make_unique<Settings>();
-  auto tables = std::make_unique<TallyTables>();
+  auto loaded = std::make_unique<Settings>();
 
   consoleText(console, ConsoleStream::Out, "ZERVA Ranking集計 program version " TLZ_VERSION_TEXT "\n\n"_con);
-  if (auto stop = loadSettings(*settings, profilePath, console)) {
-    return stopRun(console, nullptr, *stop);
+  if (auto stop = loadSettings(*loaded, profilePath, console)) {
+    return stopRun(console, *stop);
   }
-  const std::int16_t rememberedUpBoard = settings->output.upBoard;
   consolePrintf(console, ConsoleStream::Out, "Available memory %llu bytes.\n\n"_con,
                 static_cast<unsigned long long>(freeMemoryBytes()));
 
   CommandLine line;
-  if (parseCommandLine(options.arguments, line, *settings, console) != 0) {
-    consoleText(console, ConsoleStream::Err, *fatalMessages[0]);
-    return 1;
+  if (parseCommandLine(options.arguments, line, *loaded, console) != 0) {
+    return stopRun(console, BAD_PARAMETERS);
   }
-  if (line.showUsage) return stopRun(console, nullptr, printUsage(console));
+  // From here on the settings are frozen: what a stage derives from them is its own value.
+  const Settings& settings = *loaded;
+  if (line.showUsage) return stopRun(console, printUsage(console));
   if (options.html && checkPageName(*options.html, line, console) != 0) {
-    consoleText(console, ConsoleStream::Err, *fatalMessages[0]);
-    return 1;
+    return stopRun(console, BAD_PARAMETERS);
   }
 
-  if (settings->idHour.calc != 0) {
-    try {
-      tables->idHourPosts.assign(MAX_IDS, {});
-    } catch (const std::bad_alloc&) {
-      const std::uint64_t available = freeMemoryBytes();
-      const std::uint64_t shortfall = available < ID_HOUR_TABLE_BYTES ? ID_HOUR_TABLE_BYTES - available : ID_HOUR_TABLE_BYTES;
-      consolePrintf(console, ConsoleStream::Err, "メモリが足りません.\nあと %llu bytes 必要です。\n"_con,
-                    static_cast<unsigned long long>(shortfall));
-      return 100;
-    }
+  std::unique_ptr<TallyTables> tables;
+  try {
+    tables = tallyTablesFor(settings.idHour.calc != 0);
+  } catch (const std::bad_alloc&) {
+    const std::uint64_t available = freeMemoryBytes();
+    const std::uint64_t shortfall = available < ID_HOUR_TABLE_BYTES ? ID_HOUR_TABLE_BYTES - available : ID_HOUR_TABLE_BYTES;
+    consolePrintf(console, ConsoleStream::Err, "メモリが足りません.\nあと %llu bytes 必要です。\n"_con,
+                  static_cast<unsigned long long>(shortfall));
+    return 100;
   }
   // Posts per day are counted only for the page, so that a run without one is not slowed.
   if (options.html) {
     try {
-      tables->dayCounts = dayTableFor(settings->periodStart, settings->periodEnd);
+      tables->dayCounts = dayTableFor(settings.periodStart, settings.periodEnd);
     } catch (const std::bad_alloc&) {
-      return stopRun(console, nullptr, NO_MEMORY_FOR_DAYS);
+      return stopRun(console, NO_MEMORY_FOR_DAYS);
     }
   }
 
   OpenFiles files;
   if (!dosOpen(files.log, line.logName)) {
     const int error = errno;
-    consoleText(console, ConsoleStream::Err, *fatalMessages[1]);
+    writeStopMessage(console, LOG_NOT_OPENED);
     consoleName(console, ConsoleStream::Err, line.logName);
     consoleBytes(console, ConsoleStream::Err, "]\n");
     writeReason(console, line.logName, error);
-    return 2;
+    return LOG_NOT_OPENED.status;
   }
   // The report is written beside its target and replaces it only at the end of a successful run,
   // so that a failed run, or a log and report named the wrong way round, loses nothing.
   if (!reportCreateReplacing(files.report, line.reportName)) {
     const int error = errno;
-    consoleText(console, ConsoleStream::Err, *fatalMessages[2]);
+    writeStopMessage(console, OUTPUT_NOT_OPENED);
     writeReason(console, line.reportName, error);
-    dosClose(files.log);
-    return 3;
+    return OUTPUT_NOT_OPENED.status;
   }
   // The page is written like the report: beside its target, put in place with it.
   if (options.html) {
     files.page.name = *options.html;
     if (!pageOpen(files.page)) {
       const int error = errno;
-      consoleText(console, ConsoleStream::Err, *fatalMessages[2]);
+      writeStopMessage(console, OUTPUT_NOT_OPENED);
       writeReason(console, files.page.name, error);
-      dosClose(files.log);
-      reportDiscard(files.report);
-      return 3;
+      return OUTPUT_NOT_OPENED.status;
     }
   }
 
   const ScanPlan plan = scanPlanFor(std::getenv("TLZ_THREADS"), processorsAvailable());
-  StageOutcome scan = scanLog(files.log, *settings, *tables, console, plan);
-  if (scan.stop) return stopRun(console, &files, *scan.stop);
-  if (!scan.ok) return fatalExit(console, files, 3, 4);
+  StageOutcome scan = scanLog(files.log, settings, *tables, console, plan);
+  if (scan.stop) return stopRun(console, *scan.stop);
+  if (!scan.ok) return stopRun(console, SCAN_FAILED);
   consoleBytes(console, ConsoleStream::Out, "\n");
-  if (tables->totalPosts == 0) return fatalExit(console, files, 6, 7);
+  if (tables->totalPosts == 0) return stopRun(console, NOTHING_COUNTED);
 
-  sortByPosts(*tables, *settings, console);
-  if (!writeMainReport(files.report, *settings, *tables, console)) return fatalExit(console, files, 4, 5);
+  const RankOrder idOrder = sortByPosts(*tables, settings.id.sort != 0, settings, console);
+  if (!writeMainReport(files.report, settings, *tables, idOrder, console)) return stopRun(console, OUTPUT_FAILED);
   // The page's run-wide figures, before the board-by-board stage reuses the per-ID counts.
   if (options.html) {
-    files.page.figures = std::make_unique<PageFigures>(runFigures(*tables, *settings));
+    files.page.figures = std::make_unique<PageFigures>(runFigures(*tables, settings));
     files.page.recounted = std::make_unique<RecountedBoards>();
   }
 
-  if (settings->board.calc != 0 && settings->env.easy == 0) {
-    // The per-board tables sort, or not, as [Board] Sort says, from here to the end of the run.
-    settings->id.sort = settings->board.sort;
-    bool silent = settings->display.silent != 0;
+  if (settings.board.calc != 0 && settings.env.easy == 0) {
+    bool silent = settings.display.silent != 0;
     if (silent) consoleText(console, ConsoleStream::Out, "ボード別集計中..."_con);
     StageOutcome pass =
-        boardByBoardPass(files.log, files.report, *settings, *tables, console, plan.threads, files.page.recounted.get());
-    if (pass.stop) return stopRun(console, &files, *pass.stop);
+        boardByBoardPass(files.log, files.report, settings, *tables, console, plan.threads, files.page.recounted.get());
+    if (pass.stop) return stopRun(console, *pass.stop);
     // A write that failed in this stage shows in the report's error indicator.
-    if (!pass.ok || reportFailed(files.report)) return fatalExit(console, files, 5, 6);
+    if (!pass.ok || reportFailed(files.report)) return stopRun(console, BOARD_STAGE_FAILED);
     if (silent) consoleText(console, ConsoleStream::Out, "終了.\n"_con);
-    if (files.page.figures) addBoardTables(*files.page.figures, *tables, *files.page.recounted, *settings);
+    if (files.page.figures) addBoardTables(*files.page.figures, *tables, *files.page.recounted, settings);
   }
-  settings->output.upBoard = rememberedUpBoard;
 
-  if (settings->output.type == OUTPUT_UPLOAD) writeClosingArticle(files.report, *settings);
+  if (settings.output.type == OUTPUT_UPLOAD) writeClosingArticle(files.report, settings);
   // A run that ends with status 0 has its whole report on disk: a full disk often shows only here.
-  if (reportFailed(files.report)) return fatalExit(console, files, 4, 5);
+  if (reportFailed(files.report)) return stopRun(console, OUTPUT_FAILED);
   if (files.page.figures && !pageWrite(files.page, htmlPage(*files.page.figures))) {
-    return fatalExit(console, files, 4, 5);
+    return stopRun(console, OUTPUT_FAILED);
   }
   dosClose(files.log);
   PendingFile* const placed[] = {&files.report.placement, &files.page.placement};
-  if (!reportClose(files.report) || !pendingPlace(placed)) {
-    pendingDiscard(files.report.placement);
-    pendingDiscard(files.page.placement);
-    consoleText(console, ConsoleStream::Err, *fatalMessages[4]);
-    return 5;
-  }
+  if (!reportClose(files.report) || !pendingPlace(placed)) return stopRun(console, OUTPUT_FAILED);
   if (console.outIsTerminal) {
     consolePrintf(console, ConsoleStream::Out, "出力ファイル: %s (%s bytes)\n"_con,
                   nameForConsole(line.reportName, console.outUtf8).c_str(),

@@ -32,8 +32,7 @@ auto countedFields(const TallyTables& t) {
 
 std::unique_ptr<TallyTables> scanned(const std::string& path, const Settings& settings, const ScanPlan& plan,
                                      StageOutcome& outcome) {
-  auto tables = std::make_unique<TallyTables>();
-  if (settings.idHour.calc != 0) tables->idHourPosts.assign(MAX_IDS, {});
+  auto tables = tallyTablesFor(settings.idHour.calc != 0);
   Console console = silentConsole();
   DosTextReader log;
   if (!dosOpen(log, path)) return nullptr;
@@ -106,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!outcome.ok) return 0;
   if (!recountsAgree(path, settings, *tables)) __builtin_trap();
   Console console = silentConsole();
-  sortByPosts(*tables, settings, console);
+  sortByPosts(*tables, settings.id.sort != 0, settings, console);
   sortByNew(*tables, settings, console);
   sortByRes(*tables, settings, console);
   if (settings.idHour.calc != 0) {

@@ -32,7 +32,7 @@ void consoleText(Console& console, ConsoleStream stream, const FixedText& text) 
   consoleWrite(console, stream, encoded(console, stream, text));
 }
 
-void consolePrintf(Console& console, ConsoleStream stream, FixedText format, ...) {
+void console_format::write(Console& console, ConsoleStream stream, FixedText format, ...) {
   char small[512];
   va_list args;
   va_start(args, format);

@@ -82,8 +82,13 @@ struct FixedText {
 };
 
 namespace cp932 {
+// A fixed text that keeps its source text in its type, so that a format's conversions can be
+// checked against their arguments while the program is compiled (platform/console.h).
 template <Utf8Literal Text>
-inline constexpr FixedText kFixedText{kEncoded<Text>.data(), Text.bytes};
+struct FixedFormat : FixedText {};
+
+template <Utf8Literal Text>
+inline constexpr FixedFormat<Text> kFixedText{{kEncoded<Text>.data(), Text.bytes}};
 }  // namespace cp932
 
 // The CP932 bytes of a fixed text, NUL-terminated, with static storage.
@@ -94,6 +99,6 @@ constexpr const char* operator""_sj() {
 
 // A fixed console text in CP932 and UTF-8.
 template <cp932::Utf8Literal Text>
-constexpr const FixedText& operator""_con() {
+constexpr const cp932::FixedFormat<Text>& operator""_con() {
   return cp932::kFixedText<Text>;
 }

@@ -38,8 +38,9 @@ bool reportCreateReplacing(ReportFile& report, const std::string& name);
 // Appends text, storing each LF as CR LF.
 void reportWrite(ReportFile& report, std::string_view text);
 
-// Appends a formatted text in the manner of printf, storing each LF as CR LF.
-void reportPrintf(ReportFile& report, const char* format, ...);
+// Appends a formatted text in the manner of printf, storing each LF as CR LF. The compiler checks
+// the arguments against a format written as a literal.
+[[gnu::format(printf, 2, 3)]] void reportPrintf(ReportFile& report, const char* format, ...);
 
 // Appends what from has gathered (its LFs already stored as CR LF) and takes its error indicator.
 void reportAppendReport(ReportFile& report, const ReportFile& from);

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "report/percent_of.h"
-#include "report/report_seams.h"
 #include "report/report_values.h"
+#include "report/upload_framing.h"
 
 namespace {
 

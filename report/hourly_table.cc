@@ -2,8 +2,8 @@
 #include "report/hourly_table.h"
 
 #include "report/percent_of.h"
-#include "report/report_seams.h"
 #include "report/report_values.h"
+#include "report/upload_framing.h"
 
 namespace {
 

@@ -2,10 +2,13 @@
 #include "report/id_table.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "report/percent_of.h"
-#include "report/report_seams.h"
 #include "report/report_values.h"
+#include "report/row_fields.h"
+#include "report/upload_framing.h"
 #include "tally/member_ids.h"
 
 namespace {
@@ -16,7 +19,7 @@ constexpr const char* RANKED_SEPARATOR =
     "----- -------- -------------- ----- ----- ----- ------ ------ ------  -----\n";
 constexpr int RANK_COLUMN_WIDTH = 6;
 
-// The running values of the walk over rankOrder.
+// The running values of the walk over the order.
 struct IdTableCounts {
   int listed = 0;                   // IDs with at least one post
   int rank = 0;                     // rank of the current run of equal posts
@@ -33,14 +36,22 @@ void writeRow(ReportFile& report, const Settings& settings, const TallyTables& t
   const std::uint32_t res = tables.idRes[idNo];
   const std::uint32_t fresh = posts - res;
   const std::uint64_t totalNew = tables.totalPosts - tables.totalRes;
-  reportPrintf(report, "%-8s %-14s %5u %5u %5u %6.2lf %6.2lf %6.2lf  %5.1lf\n", formatId(idNo, settings).c_str(),
-               handleText(tables, idNo), posts, fresh, res, percentOf(posts, tables.totalPosts),
-               percentOf(fresh, totalNew), percentOf(res, tables.totalRes), percentOf(res, posts));
+  const std::string id = formatId(idNo, settings);
+  // Text fields end at their first NUL, as %s reads them.
+  const std::string_view printedId = id.c_str();
+  const std::string_view handle = handleText(tables, idNo);
+  std::string row(printedId.size() + handle.size() + ID_ROW_ROOM, '\0');
+  const char* end = putIdRow(row.data(), printedId, handle, posts, fresh, res, percentOf(posts, tables.totalPosts),
+                             percentOf(fresh, totalNew), percentOf(res, tables.totalRes));
+  reportWrite(report, std::string_view(row.data(), static_cast<std::size_t>(end - row.data())));
+  // The replies per post, after two blanks.
+  reportPrintf(report, "  %5.1lf\n", percentOf(res, posts));
 }
 
 }  // namespace
 
-void writeIdTable(ReportFile& report, const Settings& settings, const TallyTables& tables, Console& console) {
+void writeIdTable(ReportFile& report, const Settings& settings, const TallyTables& tables, const RankOrder& order,
+                  Console& console) {
   consoleText(console, ConsoleStream::Out, "ＩＤ別書き込み数出力中..."_con);
   const int limit = settings.id.rank;
   const bool ranked = limit != 0;
@@ -55,7 +66,7 @@ void writeIdTable(ReportFile& report, const Settings& settings, const TallyTable
 
   IdTableCounts counts;
   for (int position = 0; position < MAX_IDS; ++position) {
-    const int idNo = tables.rankOrder[position];
+    const int idNo = order[position];
     const std::uint32_t posts = tables.idPosts[idNo];
     if (posts == 0) continue;
     ++counts.listed;

@@ -3,11 +3,13 @@
 
 #include "platform/console.h"
 #include "platform/report_file.h"
+#include "rank/rank_sorts.h"
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
 
 // Appends the table, its All line, the averages, the legend and the seam after it, in the order
-// rankOrder holds. With an ID rank limit ([ID] Rank, settings.id.rank) other than 0 the rows carry
+// given. With an ID rank limit ([ID] Rank, settings.id.rank) other than 0 the rows carry
 // competition ranks and only ranks up to the limit are written, a tie at the limit whole; a Total
 // line and a top-group average follow when some listed ID fell below the limit.
-void writeIdTable(ReportFile& report, const Settings& settings, const TallyTables& tables, Console& console);
+void writeIdTable(ReportFile& report, const Settings& settings, const TallyTables& tables, const RankOrder& order,
+                  Console& console);

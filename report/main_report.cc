@@ -2,22 +2,19 @@
 #include "report/main_report.h"
 
 #include "platform/system_info.h"
-#include "report/articles.h"
 #include "report/board_table.h"
 #include "report/hourly_table.h"
 #include "report/id_table.h"
 #include "report/ranking.h"
 #include "report/report_header.h"
 #include "report/top_posters.h"
+#include "report/upload_framing.h"
 
-bool writeMainReport(ReportFile& report, const Settings& settings, TallyTables& tables, Console& console) {
-  // Every upload file opens with the article that holds the header, split or not.
-  if (settings.output.type == OUTPUT_UPLOAD) {
-    beginArticle(report, settings.output.upBoard, settings.subjectTexts[SUBJECT_ALL]);
-    reportWrite(report, "\n");
-  }
+bool writeMainReport(ReportFile& report, const Settings& settings, const TallyTables& tables, const RankOrder& idOrder,
+                     Console& console) {
+  writeOpeningArticle(report, settings);
   writeReportHeader(report, settings);
-  writeIdTable(report, settings, tables, console);
+  writeIdTable(report, settings, tables, idOrder, console);
   if (settings.env.easy != 0) return !reportFailed(report);
 
   if (settings.id.newRank != 0) writeRanking(report, settings, tables, console, RankingKind::NEW);

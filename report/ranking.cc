@@ -5,8 +5,8 @@
 
 #include "rank/rank_sorts.h"
 #include "report/percent_of.h"
-#include "report/report_seams.h"
 #include "report/report_values.h"
+#include "report/upload_framing.h"
 #include "tally/member_ids.h"
 
 namespace {
@@ -22,7 +22,7 @@ struct RankingTwin {
   const FixedText* startLine;        // console line when the ranking starts
   Seam before;
   Seam after;
-  bool (*sort)(TallyTables&, const Settings&, Console&);
+  RankOrder (*sort)(const TallyTables&, const Settings&, Console&);
   std::uint32_t (*key)(const TallyTables&, int idNo);  // K; the other count O is posts - K
   std::uint64_t (*keyTotal)(const TallyTables&);       // KT
   const char* title;                                   // with "%d" for L
@@ -44,7 +44,7 @@ constexpr const char* SEPARATOR = "----- -------- -------------- ---- ---- ---- 
 
 }  // namespace
 
-void writeRanking(ReportFile& report, const Settings& settings, TallyTables& tables, Console& console,
+void writeRanking(ReportFile& report, const Settings& settings, const TallyTables& tables, Console& console,
                   RankingKind kind) {
   const RankingTwin& twin = TWINS[static_cast<int>(kind)];
   const int length = settings.id.*twin.length;
@@ -52,7 +52,7 @@ void writeRanking(ReportFile& report, const Settings& settings, TallyTables& tab
 
   consoleText(console, ConsoleStream::Out, *twin.startLine);
   writeSeam(report, settings, twin.before);
-  twin.sort(tables, settings, console);
+  const RankOrder order = twin.sort(tables, settings, console);
   reportPrintf(report, twin.title, length);
   reportPrintf(report, "Rank  ID       Handle         %3s  %3s  Post %3s/post %3s/All\n", twin.headerWords[0],
                twin.headerWords[1], twin.headerWords[2], twin.headerWords[3]);
@@ -65,11 +65,11 @@ void writeRanking(ReportFile& report, const Settings& settings, TallyTables& tab
   std::uint64_t postSum = 0;
   int position = 0;
   while (rows < length && position < MAX_IDS) {
-    const std::uint32_t groupKey = twin.key(tables, tables.rankOrder[position]);
+    const std::uint32_t groupKey = twin.key(tables, order[position]);
     if (groupKey == 0) break;
     const int rank = rows + 1;
-    for (; position < MAX_IDS && twin.key(tables, tables.rankOrder[position]) == groupKey; ++position) {
-      const int idNo = tables.rankOrder[position];
+    for (; position < MAX_IDS && twin.key(tables, order[position]) == groupKey; ++position) {
+      const int idNo = order[position];
       const std::uint32_t posts = tables.idPosts[idNo];
       const std::uint32_t other = posts - groupKey;
       reportPrintf(report, "%5d %-8s %-14s %4u %4u %4u %8.4f %8.4f\n", rank, formatId(idNo, settings).c_str(),

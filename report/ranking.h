@@ -12,8 +12,8 @@ enum class RankingKind {
   RES,  // by replies, length [ID] ResRank
 };
 
-// Appends one ranking with its seams, re-sorting rankOrder by its key. Ties share a competition rank
+// Appends one ranking with its seams, in the order of its key. Ties share a competition rank
 // and a tie group is written whole when its rank is within the length, so the rows may outnumber it;
 // IDs whose key is 0 are never listed. Called only when the kind's length is not 0.
-void writeRanking(ReportFile& report, const Settings& settings, TallyTables& tables, Console& console,
+void writeRanking(ReportFile& report, const Settings& settings, const TallyTables& tables, Console& console,
                   RankingKind kind);

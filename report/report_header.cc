@@ -2,7 +2,7 @@
 #include "report/report_header.h"
 
 #include "platform/cp932.h"
-#include "report/report_seams.h"
+#include "report/upload_framing.h"
 
 namespace {
 

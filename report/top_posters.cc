@@ -5,8 +5,8 @@
 
 #include "rank/rank_sorts.h"
 #include "report/percent_of.h"
-#include "report/report_seams.h"
 #include "report/report_values.h"
+#include "report/upload_framing.h"
 #include "tally/member_ids.h"
 
 namespace {
@@ -22,25 +22,25 @@ void writeRow(ReportFile& report, const Settings& settings, const TallyTables& t
 
 }  // namespace
 
-void writeTopPosters(ReportFile& report, const Settings& settings, TallyTables& tables, Console& console) {
+void writeTopPosters(ReportFile& report, const Settings& settings, const TallyTables& tables, Console& console) {
   consoleText(console, ConsoleStream::Out, "時間帯別最多書き込み者出力中...\n"_con);
   writeSeam(report, settings, SEAM_BEFORE_TOP_POSTERS);
   reportPrintf(report, "■時間帯別最多書き込み者\n\n%s%s"_sj,
                "Time         ID       Handle         Post   Post/T Post/A\n",
                "------------ -------- -------------- ------ ------ ------\n");
   for (int hour = 0; hour < MAX_HOURS; ++hour) {
-    sortByHour(tables, settings, console, hour);
+    const RankOrder order = sortByHour(tables, settings, console, hour);
     reportPrintf(report, "%02d:00～%02d:59 "_sj, hour, hour);
     if (tables.hourPosts[hour] == 0) {
       reportWrite(report, "書き込み無し\n"_sj);
       continue;
     }
     // The hour's posts are its IDs' counts summed, so the first position holds a count above 0.
-    const int first = tables.rankOrder[0];
+    const int first = order[0];
     const std::uint32_t topCount = tables.idHourPosts[first][hour];
     writeRow(report, settings, tables, first, hour);
     for (int position = 1; position < MAX_IDS; ++position) {
-      const int idNo = tables.rankOrder[position];
+      const int idNo = order[position];
       if (tables.idHourPosts[idNo][hour] != topCount) break;
       reportWrite(report, UNDER_TIME_LABEL);
       writeRow(report, settings, tables, idNo, hour);

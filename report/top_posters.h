@@ -6,7 +6,7 @@
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
 
-// Appends the section with its seams, re-sorting rankOrder for each hour. Needs idHourPosts, which
+// Appends the section with its seams, the IDs of each hour in the order of their posts in it. Needs idHourPosts, which
 // exists when [ID_hour] Calc is on, the only case in which the section is written. Every ID tied
 // for the hour's highest count is listed.
-void writeTopPosters(ReportFile& report, const Settings& settings, TallyTables& tables, Console& console);
+void writeTopPosters(ReportFile& report, const Settings& settings, const TallyTables& tables, Console& console);

@@ -1,28 +1,20 @@
 // Reading a period date with the input pattern of the period keys.
 #include "settings/period_date.h"
 
+#include <algorithm>
 #include <climits>
 
-namespace {
+#include "platform/ascii_text.h"
 
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+namespace {
 
 // One "%d" conversion at text: white space skipped, an optional sign, at least one digit. The
 // number is clamped to the range of int, so that every date field prints with "%d".
 bool scanNumber(const char*& text, long long& number) {
-  const char* at = text;
-  while (isSpace(*at)) ++at;
-  bool negative = *at == '-';
-  if (*at == '-' || *at == '+') ++at;
-  if (*at < '0' || *at > '9') return false;
-  long long magnitude = 0;
-  for (; *at >= '0' && *at <= '9'; ++at) {
-    magnitude = magnitude * 10 + (*at - '0');
-    if (magnitude > INT_MAX) magnitude = static_cast<long long>(INT_MAX) + 1;
-  }
-  number = negative ? -magnitude : magnitude;
-  if (number > INT_MAX) number = INT_MAX;
-  text = at;
+  const ascii::Decimal decimal = ascii::readDecimal(text, INT_MAX);
+  if (!decimal.hasDigits) return false;
+  number = std::min<long long>(decimal.value, INT_MAX);
+  text = decimal.end;
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/ascii_text.h"
+
 namespace {
 
 // What dosGetChar gives at the end of the file.
@@ -147,7 +149,8 @@ int readValue(ProfileFile& profile, std::string& value, std::size_t limit) {
 }
 
 int lookUp(ProfileFile& profile, const char* section, const char* key, std::string& value, std::size_t limit) {
-  if (!profile.isOpen) return PROFILE_BAD_STATE;
+  // A profile that is not open has no section.
+  if (!profile.isOpen) return PROFILE_NO_SECTION;
   if (!dosSeek(profile.reader, 0)) return PROFILE_NO_SECTION;
   int result = findSection(profile, section);
   if (result == 0) result = findKeyInSection(profile, key);
@@ -160,24 +163,19 @@ int lookUp(ProfileFile& profile, const char* section, const char* key, std::stri
   return result;
 }
 
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
-int profileOpen(ProfileFile& profile, const std::string& path) {
-  if (profile.isOpen) return PROFILE_BAD_STATE;
-  if (!dosOpen(profile.reader, path)) return PROFILE_OPEN_FAILED;
+bool profileOpen(ProfileFile& profile, const std::string& path) {
+  if (profile.isOpen || !dosOpen(profile.reader, path)) return false;
   profile.isOpen = true;
-  return 0;
+  return true;
 }
 
-int profileClose(ProfileFile& profile) {
-  if (!profile.isOpen) return PROFILE_BAD_STATE;
+bool profileClose(ProfileFile& profile) {
+  if (!profile.isOpen) return false;
   dosClose(profile.reader);
   profile.isOpen = false;
-  return 0;
+  return true;
 }
 
 int profileFind(ProfileFile& profile, const char* section, const char* key, char* out, std::size_t outSize) {
@@ -214,27 +212,18 @@ int profileGetBool(ProfileFile& profile, const char* section, const char* key, s
 
 int profileGetUpper(ProfileFile& profile, const char* section, const char* key, char* out, std::size_t outSize) {
   int result = profileFind(profile, section, key, out, outSize);
-  for (int i = 0; i < result; ++i) out[i] = upperAscii(out[i]);
+  for (int i = 0; i < result; ++i) out[i] = ascii::upperAscii(out[i]);
   return result;
 }
 
 ProfileNumber profileNumber(const char* text) {
-  while (isSpace(*text)) ++text;
-  bool negative = *text == '-';
-  if (*text == '-' || *text == '+') ++text;
-  ProfileNumber number;
-  number.noDigits = *text < '0' || *text > '9';
   // Past this magnitude the number is clamped whatever digits follow.
-  constexpr long LIMIT = 32768;
-  long magnitude = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) {
-    magnitude = magnitude * 10 + (*text - '0');
-    if (magnitude > LIMIT) magnitude = LIMIT + 1;
-  }
-  number.trailing = *text != '\0';
-  const long signedNumber = negative ? -magnitude : magnitude;
-  number.clamped = signedNumber > INT16_MAX || signedNumber < INT16_MIN;
-  number.value = static_cast<std::int16_t>(std::clamp<long>(signedNumber, INT16_MIN, INT16_MAX));
+  const ascii::Decimal decimal = ascii::readDecimal(text, 32768);
+  ProfileNumber number;
+  number.noDigits = !decimal.hasDigits;
+  number.trailing = *decimal.end != '\0';
+  number.clamped = decimal.value > INT16_MAX || decimal.value < INT16_MIN;
+  number.value = static_cast<std::int16_t>(std::clamp<long long>(decimal.value, INT16_MIN, INT16_MAX));
   return number;
 }
 
@@ -266,7 +255,7 @@ ProfileOutline profileOutline(ProfileFile& profile) {
 
 bool profileEqualsIgnoringCase(const char* text, const char* word) {
   for (; *text != '\0' && *word != '\0'; ++text, ++word) {
-    if (upperAscii(*text) != upperAscii(*word)) return false;
+    if (ascii::upperAscii(*text) != ascii::upperAscii(*word)) return false;
   }
   return *text == *word;
 }

@@ -14,9 +14,7 @@
 
 #include "platform/dos_text_reader.h"
 
-// Results; a lookup that finds its key gives the value's length (0 or more) instead.
-inline constexpr int PROFILE_OPEN_FAILED = -1;  // profileOpen: the file cannot be opened
-inline constexpr int PROFILE_BAD_STATE = -2;    // profileOpen: one is open already; profileClose: none is
+// What a lookup that does not find its key gives; one that does gives the value's length (0 or more).
 inline constexpr int PROFILE_NO_SECTION = -2;   // no header of the section in the file
 inline constexpr int PROFILE_NO_KEY = -3;       // the section has no matching key line
 inline constexpr int PROFILE_EMPTY = -4;        // the key's separator is followed by its line end or ';'
@@ -108,12 +106,11 @@ struct ProfileNumber {
 
 ProfileNumber profileNumber(const char* text);
 
-// Opens the profile at path: 0, PROFILE_BAD_STATE when one is open (it stays open), or
-// PROFILE_OPEN_FAILED.
-int profileOpen(ProfileFile& profile, const std::string& path);
+// Opens the profile at path; false when it cannot be opened, or when one is open (it stays open).
+bool profileOpen(ProfileFile& profile, const std::string& path);
 
-// Closes the open profile: 0, or PROFILE_BAD_STATE when none is open.
-int profileClose(ProfileFile& profile);
+// Closes the open profile; false when none is open.
+bool profileClose(ProfileFile& profile);
 
 // Looks up key in section and copies its value, terminated, into out (outSize bytes, terminator
 // included; a longer value is cut to fit). Gives the number of bytes copied or a negative result, in

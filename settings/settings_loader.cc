@@ -146,7 +146,7 @@ void readProfile(ProfileFile& profile, Settings& settings) {
 
 bool readSettingsFile(Settings& settings, const std::string& path, ProfileTrace* trace) {
   ProfileFile profile;
-  if (profileOpen(profile, path) != 0) return false;
+  if (!profileOpen(profile, path)) return false;
   profile.trace = trace;
   readProfile(profile, settings);
   profileClose(profile);

@@ -95,13 +95,15 @@ void printSettingsSummary(const Settings& settings, Console& console) {
                 static_cast<int>(start.month), static_cast<int>(start.day), static_cast<int>(end.year),
                 static_cast<int>(end.month), static_cast<int>(end.day));
   consoleText(console, OUT, "ＩＤ42番  : パス"_con);
-  consoleText(console, OUT, settings.env.pass42 == 1 ? "する\n"_con : "しない\n"_con);
+  const FixedText& passed = settings.env.pass42 == 1 ? "する\n"_con : static_cast<const FixedText&>("しない\n"_con);
+  consoleText(console, OUT, passed);
   consolePrintf(console, OUT, "会員数MAX : %d 人\n"_con, static_cast<int>(MAX_IDS));
   consolePrintf(console, OUT, "ID形式    : %s%0*d\n"_con, settings.env.idNam.c_str(), static_cast<int>(settings.env.id000), 0);
   printOutputType(settings, console);
   printLegend(settings, console);
   consoleText(console, OUT, "\n集計      : "_con);
-  consoleText(console, OUT, settings.env.easy == 1 ? "簡易\n"_con : "詳細\n"_con);
+  const FixedText& form = settings.env.easy == 1 ? "簡易\n"_con : static_cast<const FixedText&>("詳細\n"_con);
+  consoleText(console, OUT, form);
   if (settings.env.easy == 0) printDetailedBlock(settings, console);
   printBoardList(settings, console);
 }

@@ -3,13 +3,13 @@
 
 #include <cstdio>
 
-namespace {
+#include "platform/ascii_text.h"
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+namespace {
 
 // The field of date that a date escape letter names, or null for any other letter.
 const std::int64_t* dateField(const DateTime& date, char letter) {
-  switch (upperAscii(letter)) {
+  switch (ascii::upperAscii(letter)) {
     case 'D': return &date.day;
     case 'M': return &date.month;
     case 'Y': return &date.year;
@@ -29,7 +29,7 @@ std::string expandTemplateText(std::string_view subjectTemplate, const DateTime&
       continue;
     }
     if (at == subjectTemplate.size()) break;
-    char escape = upperAscii(subjectTemplate[at++]);
+    char escape = ascii::upperAscii(subjectTemplate[at++]);
     if (escape == 'B') {
       text += "%d";
     } else if (escape == 'N') {

@@ -3,19 +3,15 @@
 
 #include <algorithm>
 
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
+#include "platform/ascii_text.h"
 
 bool memberNumberOf(std::string_view idText, std::int64_t& number) {
   // Later digit runs are ignored.
   std::size_t at = 0;
-  while (at < idText.size() && !isDigit(idText[at])) ++at;
+  while (at < idText.size() && !ascii::isDigit(idText[at])) ++at;
   if (at == 0 || at == idText.size()) return false;
   number = 0;
-  for (; at < idText.size() && isDigit(idText[at]); ++at) {
+  for (; at < idText.size() && ascii::isDigit(idText[at]); ++at) {
     number = number * 10 + (idText[at] - '0');
     if (number > INT32_MAX) return false;
   }

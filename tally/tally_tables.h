@@ -8,6 +8,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,3 +133,11 @@ struct TallyTables {
     return order;
   }
 };
+
+// Empty tables on the heap, with the MAX_IDS rows of idHourPosts when posts are counted per ID and
+// hour ([ID_hour] Calc). Throws std::bad_alloc when memory is short.
+inline std::unique_ptr<TallyTables> tallyTablesFor(bool postsPerIdHour) {
+  auto tables = std::make_unique<TallyTables>();
+  if (postsPerIdHour) tables->idHourPosts.assign(MAX_IDS, {});
+  return tables;
+}

@@ -27,7 +27,6 @@ std::string message(const std::string& id, const std::string& handle, const std:
 namespace {
 
 void scanInto(DosTextReader& reader, const Settings& settings, TallyTables& tables) {
-  if (settings.idHour.calc != 0) tables.idHourPosts.assign(MAX_IDS, {});
   CapturedConsole dropped;
   StageOutcome scan = scanLog(reader, settings, tables, dropped.console());
   EXPECT_TRUE(scan.ok);
@@ -36,7 +35,7 @@ void scanInto(DosTextReader& reader, const Settings& settings, TallyTables& tabl
 }  // namespace
 
 std::unique_ptr<TallyTables> scanFile(const std::string& logPath, const Settings& settings) {
-  auto tables = std::make_unique<TallyTables>();
+  auto tables = tallyTablesFor(settings.idHour.calc != 0);
   DosTextReader reader;
   EXPECT_TRUE(dosOpen(reader, logPath));
   scanInto(reader, settings, *tables);
@@ -47,25 +46,22 @@ std::unique_ptr<TallyTables> scanFile(const std::string& logPath, const Settings
 PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool readEveryBoard, unsigned threads,
                     const std::function<void()>& betweenStages) {
   PassRun run;
-  run.tables = std::make_unique<TallyTables>();
-  auto passSettings = std::make_unique<Settings>(settings);
+  run.tables = tallyTablesFor(settings.idHour.calc != 0);
   DosTextReader reader;
   EXPECT_TRUE(dosOpen(reader, logPath));
-  scanInto(reader, *passSettings, *run.tables);
+  scanInto(reader, settings, *run.tables);
   if (readEveryBoard) markEveryBoardForReading(run.tables->boardRecounts);
   if (betweenStages) betweenStages();
 
-  passSettings->id.sort = passSettings->board.sort;
   TempDir dir;
   ReportFile report;
   EXPECT_TRUE(reportCreate(report, dir / "MSG.RNK"));
   CapturedConsole console;
-  run.outcome = boardByBoardPass(reader, report, *passSettings, *run.tables, console.console(), threads);
+  run.outcome = boardByBoardPass(reader, report, settings, *run.tables, console.console(), threads);
   EXPECT_TRUE(reportClose(report));
   dosClose(reader);
   run.report = readFile(dir / "MSG.RNK");
   run.console = console.out() + console.err();
-  run.upBoard = passSettings->output.upBoard;
   return run;
 }
 

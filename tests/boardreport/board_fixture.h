@@ -24,12 +24,10 @@ struct PassRun {
   std::string console;
   // The tables as the pass left them.
   std::unique_ptr<TallyTables> tables;
-  // [Output] UpBoard after the pass.
-  std::int16_t upBoard = 0;
 };
 
 // Scans the log file at logPath with settings (the scan's console output is dropped), then runs
-// the pass over the same open log, after copying [Board] Sort into [ID] Sort as the run does.
+// the pass over the same open log.
 // With readEveryBoard every board is marked as needing its rescan, so each is read from the log.
 // The pass runs with the given threads, after betweenStages (when given) has run.
 PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool readEveryBoard, unsigned threads = 1,

@@ -1,4 +1,5 @@
-// The per-board ID table: heading, rank column, the row limit with whole ties, Total and All lines.
+// The per-board ID table: heading, rank column, the row limit with whole ties, Total and All lines,
+// one case a row.
 #include "boardreport/board_id_table.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,6 @@ struct BoardFixture {
 
   // The table's bytes as the report stores them, and the console output of its sort.
   std::pair<std::string, std::string> write() {
-    settings.id.sort = settings.board.sort;
     TempDir dir;
     ReportFile report;
     EXPECT_TRUE(reportCreate(report, dir / "r"));
@@ -43,97 +43,82 @@ struct BoardFixture {
   }
 };
 
-std::string crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  return out;
-}
+const std::string ID_HEADER = "ID       Handle         Post  New   Res   Post/B New/B  Res/B \n";
+const std::string ID_SEPARATOR = "-------- -------------- ----- ----- ----- ------ ------ ------\n";
+const std::string RANK_HEADER = "No.   " + ID_HEADER;
+const std::string RANK_SEPARATOR = "----- " + ID_SEPARATOR;
+const std::string SORTED = "ソート中...終了.\n"_sj;
+const std::string UNSORTED = "\b\n";
 
-TEST(BoardIdTable, SortedWithRanksAndARowLimitThatKeepsTiesWhole) {
-  BoardFixture fixture;
-  fixture.settings.board.sort = 1;
-  fixture.settings.board.rankUpper = 2;
-  auto [report, console] = fixture.write();
-  EXPECT_EQ(report, crlf("\n<05> 雑談\n\n"
-                         "No.   ID       Handle         Post  New   Res   Post/B New/B  Res/B \n"
-                         "----- -------- -------------- ----- ----- ----- ------ ------ ------\n"
-                         "    1 ABC001   たろう             5     3     2  41.67  50.00  33.33\n"
-                         "    2 ABC002   はなこ             3     0     3  25.00   0.00  50.00\n"
-                         "    2 ABC003   ぽち               3     3     0  25.00  50.00   0.00\n"
-                         "----- -------- -------------- ----- ----- ----- ------ ------ ------\n"
-                         "      Total    計     3 名       11     6     5  91.67 100.00  83.33\n"
-                         "----- -------- -------------- ----- ----- ----- ------ ------ ------\n"
-                         "      All      計     4 名       12     6     6         50.00  50.00\n\n"_sj));
-  EXPECT_EQ(console, "ソート中...終了.\n"_sj);
-}
-
-TEST(BoardIdTable, UnsortedInIdOrderWithoutRankColumn) {
-  BoardFixture fixture;
-  fixture.settings.board.rank = 0;
-  fixture.settings.board.rankUpper = 1;  // no effect without [Board] Sort
-  auto [report, console] = fixture.write();
-  EXPECT_EQ(report, crlf("\n<05> 雑談\n\n"
-                         "ID       Handle         Post  New   Res   Post/B New/B  Res/B \n"
-                         "-------- -------------- ----- ----- ----- ------ ------ ------\n"
-                         "ABC001   たろう             5     3     2  41.67  50.00  33.33\n"
-                         "ABC002   はなこ             3     0     3  25.00   0.00  50.00\n"
-                         "ABC003   ぽち               3     3     0  25.00  50.00   0.00\n"
-                         "ABC005   x                  1     0     1   8.33   0.00  16.67\n"
-                         "-------- -------------- ----- ----- ----- ------ ------ ------\n"
-                         "All      計     4 名       12     6     6         50.00  50.00\n\n"_sj));
-  EXPECT_EQ(console, "\b\n");
-}
-
-TEST(BoardIdTable, RowLimitAtOrBelowZeroListsNoRow) {
-  for (std::int16_t limit : {0, -3}) {
+TEST(BoardIdTable, HeadingRowsLimitTotalAndAllLines) {
+  const struct Case {
+    const char* name;
+    std::int16_t sort, rank, rankUpper;
+    // Change the fixture's tables before the table is written.
+    void (*tables)(TallyTables&);
+    std::string report;
+    std::string console;
+  } cases[] = {
+      {"sorted with ranks and a row limit that keeps ties whole", 1, 1, 2, nullptr,
+       "\n<05> 雑談\n\n"_sj + RANK_HEADER + RANK_SEPARATOR +
+           "    1 ABC001   たろう             5     3     2  41.67  50.00  33.33\n"
+           "    2 ABC002   はなこ             3     0     3  25.00   0.00  50.00\n"
+           "    2 ABC003   ぽち               3     3     0  25.00  50.00   0.00\n"_sj +
+           RANK_SEPARATOR + "      Total    計     3 名       11     6     5  91.67 100.00  83.33\n"_sj +
+           RANK_SEPARATOR + "      All      計     4 名       12     6     6         50.00  50.00\n\n"_sj,
+       SORTED},
+      // The row limit has no effect without [Board] Sort.
+      {"unsorted in ID order without rank column", 0, 0, 1, nullptr,
+       "\n<05> 雑談\n\n"_sj + ID_HEADER + ID_SEPARATOR +
+           "ABC001   たろう             5     3     2  41.67  50.00  33.33\n"
+           "ABC002   はなこ             3     0     3  25.00   0.00  50.00\n"
+           "ABC003   ぽち               3     3     0  25.00  50.00   0.00\n"
+           "ABC005   x                  1     0     1   8.33   0.00  16.67\n"_sj +
+           ID_SEPARATOR + "All      計     4 名       12     6     6         50.00  50.00\n\n"_sj,
+       UNSORTED},
+      {"row limit 0 lists no row", 1, 1, 0, nullptr,
+       "\n<05> 雑談\n\n"_sj + RANK_HEADER + RANK_SEPARATOR + RANK_SEPARATOR +
+           "      Total    計     0 名        0     0     0   0.00   0.00   0.00\n"_sj + RANK_SEPARATOR +
+           "      All      計     4 名       12     6     6         50.00  50.00\n\n"_sj,
+       SORTED},
+      {"row limit below 0 lists no row", 1, 1, -3, nullptr,
+       "\n<05> 雑談\n\n"_sj + RANK_HEADER + RANK_SEPARATOR + RANK_SEPARATOR +
+           "      Total    計     0 名        0     0     0   0.00   0.00   0.00\n"_sj + RANK_SEPARATOR +
+           "      All      計     4 名       12     6     6         50.00  50.00\n\n"_sj,
+       SORTED},
+      {"a limit covering every member writes no Total line", 1, 1, 32767, nullptr,
+       "\n<05> 雑談\n\n"_sj + RANK_HEADER + RANK_SEPARATOR +
+           "    1 ABC001   たろう             5     3     2  41.67  50.00  33.33\n"
+           "    2 ABC002   はなこ             3     0     3  25.00   0.00  50.00\n"
+           "    2 ABC003   ぽち               3     3     0  25.00  50.00   0.00\n"
+           "    4 ABC005   x                  1     0     1   8.33   0.00  16.67\n"_sj +
+           RANK_SEPARATOR + "      All      計     4 名       12     6     6         50.00  50.00\n\n"_sj,
+       SORTED},
+      {"only replies give zero new shares", 0, 0, 32767,
+       [](TallyTables& tables) {
+         tables = TallyTables();
+         tables.idPosts[7] = 2;
+         tables.idRes[7] = 2;
+         tables.idHandle[7] = "r";
+         tables.totalPosts = tables.totalRes = 2;
+         tables.maxIdNo = 7;
+       },
+       "\n<05> \n\n"_sj + ID_HEADER + ID_SEPARATOR +
+           "ABC007   r                  2     0     2 100.00   0.00 100.00\n"_sj + ID_SEPARATOR +
+           "All      計     1 名        2     0     2          0.00 100.00\n\n"_sj,
+       UNSORTED},
+      {"a board without posts writes nothing", 1, 1, 32767, [](TallyTables& tables) { tables.totalPosts = 0; }, "", ""},
+  };
+  for (const Case& c : cases) {
     BoardFixture fixture;
-    fixture.settings.board.sort = 1;
-    fixture.settings.board.rankUpper = limit;
+    fixture.settings.board.sort = c.sort;
+    fixture.settings.board.rank = c.rank;
+    fixture.settings.board.rankUpper = c.rankUpper;
+    if (c.tables != nullptr) c.tables(fixture.tables);
     auto [report, console] = fixture.write();
-    EXPECT_EQ(report, crlf("\n<05> 雑談\n\n"
-                           "No.   ID       Handle         Post  New   Res   Post/B New/B  Res/B \n"
-                           "----- -------- -------------- ----- ----- ----- ------ ------ ------\n"
-                           "----- -------- -------------- ----- ----- ----- ------ ------ ------\n"
-                           "      Total    計     0 名        0     0     0   0.00   0.00   0.00\n"
-                           "----- -------- -------------- ----- ----- ----- ------ ------ ------\n"
-                           "      All      計     4 名       12     6     6         50.00  50.00\n\n"_sj))
-        << limit;
+    EXPECT_EQ(report, crlf(c.report)) << c.name;
+    EXPECT_EQ(console, c.console) << c.name;
   }
-}
-
-TEST(BoardIdTable, LimitCoveringEveryMemberWritesNoTotalLine) {
-  BoardFixture fixture;
-  fixture.settings.board.sort = 1;
-  auto [report, console] = fixture.write();
-  EXPECT_EQ(report.find("Total"), std::string::npos);
-  EXPECT_NE(report.find(crlf("    4 ABC005   x                  1     0     1   8.33   0.00  16.67\n")),
-            std::string::npos);
-}
-
-TEST(BoardIdTable, OnlyRepliesGiveZeroNewShares) {
-  BoardFixture fixture;
-  fixture.tables = TallyTables();
-  fixture.tables.idPosts[7] = 2;
-  fixture.tables.idRes[7] = 2;
-  fixture.tables.idHandle[7] = "r";
-  fixture.tables.totalPosts = fixture.tables.totalRes = 2;
-  fixture.tables.maxIdNo = 7;
-  fixture.settings.board.rank = 0;
-  auto [report, console] = fixture.write();
-  EXPECT_EQ(report, crlf("\n<05> \n\n"
-                         "ID       Handle         Post  New   Res   Post/B New/B  Res/B \n"
-                         "-------- -------------- ----- ----- ----- ------ ------ ------\n"
-                         "ABC007   r                  2     0     2 100.00   0.00 100.00\n"
-                         "-------- -------------- ----- ----- ----- ------ ------ ------\n"
-                         "All      計     1 名        2     0     2          0.00 100.00\n\n"_sj));
-}
-
-TEST(BoardIdTable, BoardWithoutPostsWritesNothing) {
-  BoardFixture fixture;
-  fixture.tables.totalPosts = 0;
-  auto [report, console] = fixture.write();
-  EXPECT_EQ(report, "");
-  EXPECT_EQ(console, "");
 }
 
 }  // namespace

@@ -71,29 +71,28 @@ TEST(BoardPass, FramingByModeAndType) {
     std::uint8_t type;
     std::int16_t upBoard;
     std::vector<std::string> written;
-    std::int16_t upBoardAfter;
   } cases[] = {
-      {"split off, text", 0, 0, 0, OUTPUT_TEXT, 9, {TABLE_3, TABLE_7, LEGEND}, 9},
-      {"split off, upload", 0, 0, 0, OUTPUT_UPLOAD, 9, {TABLE_3, TABLE_7, LEGEND}, 9},
-      {"split off, pad", 0, 0, 0, OUTPUT_PAD, 9, {TABLE_3, TABLE_7, LEGEND}, 9},
-      {"split off ignores Board", 0, 2, 0, OUTPUT_UPLOAD, 9, {TABLE_3, TABLE_7, LEGEND}, 9},
-      {"one article, text", 1, 0, 0, OUTPUT_TEXT, 9, {HEADING, TABLE_3, TABLE_7, LEGEND}, 9},
+      {"split off, text", 0, 0, 0, OUTPUT_TEXT, 9, {TABLE_3, TABLE_7, LEGEND}},
+      {"split off, upload", 0, 0, 0, OUTPUT_UPLOAD, 9, {TABLE_3, TABLE_7, LEGEND}},
+      {"split off, pad", 0, 0, 0, OUTPUT_PAD, 9, {TABLE_3, TABLE_7, LEGEND}},
+      {"split off ignores Board", 0, 2, 0, OUTPUT_UPLOAD, 9, {TABLE_3, TABLE_7, LEGEND}},
+      {"one article, text", 1, 0, 0, OUTPUT_TEXT, 9, {HEADING, TABLE_3, TABLE_7, LEGEND}},
       {"one article, upload", 1, 0, 0, OUTPUT_UPLOAD, 9,
-       {begin(9, oneSubject), HEADING, TABLE_3, TABLE_7, LEGEND, END}, 9},
-      {"one article, pad", 1, 0, 0, OUTPUT_PAD, 9, {TABLE_3, TABLE_7, LEGEND}, 9},
-      {"one article ignores Hanrei", 1, 0, 2, OUTPUT_TEXT, 9, {HEADING, TABLE_3, TABLE_7, LEGEND}, 9},
-      {"per board, text", 1, 2, 0, OUTPUT_TEXT, 9, {TABLE_3, TABLE_7}, 9},
-      {"per board, pad", 1, 1, 0, OUTPUT_PAD, 9, {TABLE_3, TABLE_7}, 9},
+       {begin(9, oneSubject), HEADING, TABLE_3, TABLE_7, LEGEND, END}},
+      {"one article, pad", 1, 0, 0, OUTPUT_PAD, 9, {TABLE_3, TABLE_7, LEGEND}},
+      {"one article ignores Hanrei", 1, 0, 2, OUTPUT_TEXT, 9, {HEADING, TABLE_3, TABLE_7, LEGEND}},
+      {"per board, text", 1, 2, 0, OUTPUT_TEXT, 9, {TABLE_3, TABLE_7}},
+      {"per board, pad", 1, 1, 0, OUTPUT_PAD, 9, {TABLE_3, TABLE_7}},
       {"per board on own board, first legend", 1, 2, 1, OUTPUT_UPLOAD, 9,
-       {begin(3, subject3), TABLE_3, LEGEND, END, begin(7, subject7), TABLE_7, END}, 7},
+       {begin(3, subject3), TABLE_3, LEGEND, END, begin(7, subject7), TABLE_7, END}},
       {"per board on UpBoard, every legend", 1, 1, 0, OUTPUT_UPLOAD, 5,
-       {begin(5, subject3), TABLE_3, LEGEND, END, begin(5, subject7), TABLE_7, LEGEND, END}, 5},
+       {begin(5, subject3), TABLE_3, LEGEND, END, begin(5, subject7), TABLE_7, LEGEND, END}},
       {"per board, Hanrei 2", 1, 2, 2, OUTPUT_UPLOAD, 9,
-       {begin(3, subject3), TABLE_3, END, begin(7, subject7), TABLE_7, END}, 7},
+       {begin(3, subject3), TABLE_3, END, begin(7, subject7), TABLE_7, END}},
       {"per board, other Hanrei", 1, 3, 5, OUTPUT_UPLOAD, 9,
-       {begin(9, subject3), TABLE_3, END, begin(9, subject7), TABLE_7, END}, 9},
+       {begin(9, subject3), TABLE_3, END, begin(9, subject7), TABLE_7, END}},
       {"per board, negative Hanrei and Board", 1, -1, -1, OUTPUT_UPLOAD, 4,
-       {begin(4, subject3), TABLE_3, END, begin(4, subject7), TABLE_7, END}, 4},
+       {begin(4, subject3), TABLE_3, END, begin(4, subject7), TABLE_7, END}},
   };
   for (const Case& c : cases) {
     Settings settings = framingSettings();
@@ -110,7 +109,6 @@ TEST(BoardPass, FramingByModeAndType) {
       EXPECT_TRUE(run.outcome.ok && !run.outcome.stop) << c.name;
       EXPECT_EQ(run.report, crlf(expected)) << c.name << (readEveryBoard ? ", read from the log" : "");
       EXPECT_EQ(run.console, "ボード  3 集計中.終了. \b\nボード  7 集計中.終了. \b\n"_sj) << c.name;
-      EXPECT_EQ(run.upBoard, c.upBoardAfter) << c.name;
     }
   }
 }

@@ -89,7 +89,6 @@ Settings settingsFor(int seed) {
 struct WholeRun {
   std::string report;
   std::string console;
-  std::int16_t upBoard = 0;
 };
 
 // How the boards are recounted: as the scan settles it, every board mended around the hazards
@@ -104,8 +103,7 @@ const ScanPlan IN_STRETCHES{.threads = 5, .minStretchBytes = 1};
 WholeRun runStages(const std::string& logPath, const Settings& profile, Recount recount, unsigned threads = 1,
                    const ScanPlan& plan = {}) {
   auto settings = std::make_unique<Settings>(profile);
-  auto tables = std::make_unique<TallyTables>();
-  if (settings->idHour.calc != 0) tables->idHourPosts.assign(MAX_IDS, {});
+  auto tables = tallyTablesFor(settings->idHour.calc != 0);
   TempDir dir;
   DosTextReader log;
   EXPECT_TRUE(dosOpen(log, logPath));
@@ -115,13 +113,12 @@ WholeRun runStages(const std::string& logPath, const Settings& profile, Recount 
   EXPECT_TRUE(scanLog(log, *settings, *tables, console.console(), plan).ok);
   if (recount == Recount::MendEveryBoard) tables->boardRecounts.needsRescan.fill(1);
   if (recount == Recount::ReadEveryBoard) markEveryBoardForReading(tables->boardRecounts);
-  sortByPosts(*tables, *settings, console.console());
-  EXPECT_TRUE(writeMainReport(report, *settings, *tables, console.console()));
-  settings->id.sort = settings->board.sort;
+  const RankOrder idOrder = sortByPosts(*tables, settings->id.sort != 0, *settings, console.console());
+  EXPECT_TRUE(writeMainReport(report, *settings, *tables, idOrder, console.console()));
   EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, console.console(), threads).ok);
   dosClose(log);
   EXPECT_TRUE(reportClose(report));
-  return {readFile(dir / "MSG.RNK"), maskMemory(console.out() + console.err()), settings->output.upBoard};
+  return {readFile(dir / "MSG.RNK"), maskMemory(console.out() + console.err())};
 }
 
 // Two ways of running the stages give the same section and console on every generated log: the
@@ -137,7 +134,6 @@ void expectSameRuns(Recount recount, unsigned threads, bool silent = false, cons
       WholeRun other = runStages(log, settings, recount, threads, plan);
       EXPECT_EQ(kept.report, other.report) << kind.name << ", seed " << seed;
       EXPECT_EQ(kept.console, other.console) << kind.name << ", seed " << seed;
-      EXPECT_EQ(kept.upBoard, other.upBoard) << kind.name << ", seed " << seed;
     }
   }
 }

@@ -1,8 +1,11 @@
 // The run driver's stops, end to end: console texts, streams, exit statuses and the report file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,98 +18,74 @@ const std::string banner = "ZERVA Ranking集計 program version 0.05a\n\n"_sj;
 const std::string memoryLine = "Available memory 0 bytes.\n\n";
 const std::string noProfile = "設定ファイルがありません。\n"_sj;
 
-TEST(RunDriver, NoArgumentsAsksForTheLogName) {
-  TempDir dir;
-  installTlz(dir, nullptr);
-  ProgramRun run = runTlz(dir, {});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(maskMemory(run.out), banner + memoryLine);
-  EXPECT_EQ(run.err, noProfile + "集計ログファイル名を指定して下さい。パラメータに誤りがありました。\n"_sj);
-}
-
-TEST(RunDriver, UsageTextEndsTheRunWith255) {
-  TempDir dir;
-  installTlz(dir, nullptr);
-  writeFile(dir / "work/MSG.LOG", "");
-  ProgramRun run = runTlz(dir, {"MSG.LOG", "-?"});
-  EXPECT_EQ(run.status, 255);
-  EXPECT_EQ(maskMemory(run.out), banner + memoryLine +
-                                     "Usage:TLZ (logfilename) [RankFilename]\n"
-                                     " 注意:TLZ.EXE と同じディレクトリに TLZ.DEF を置いて実行して下さい.\n\n"_sj);
-  EXPECT_FALSE(fileExists(dir / "work/MSG.RNK"));
-}
-
-TEST(RunDriver, LogThatCannotBeOpenedIsNamedWithTheReason) {
-  TempDir dir;
-  installTlz(dir, nullptr);
-  std::filesystem::create_directories(dir / "work/FOLDER.LOG");
-  writeFile(dir / "work/FILE", "");
-  const std::pair<const char*, const char*> cases[] = {
-      {"NONE.LOG", "No such file or directory"},
-      {"FOLDER.LOG", "Is a directory"},
-      {"FILE/MSG.LOG", "Not a directory"},
-  };
-  for (const auto& [name, reason] : cases) {
-    ProgramRun run = runTlz(dir, {name});
-    EXPECT_EQ(run.status, 2) << name;
-    EXPECT_EQ(run.err, noProfile + "ログファイルが開けません ["_sj + name + "]\ntlz: " + name + ": " + reason + "\n");
-    EXPECT_EQ(maskMemory(run.out), banner + memoryLine);
+// The names in the folder and the bytes of each file, folders as "<folder>".
+std::vector<std::pair<std::string, std::string>> folderContents(const std::string& folder) {
+  std::vector<std::pair<std::string, std::string>> contents;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    contents.emplace_back(name, entry.is_directory() ? "<folder>" : readFile(entry.path().string()));
   }
-  EXPECT_FALSE(fileExists(dir / "work/NONE.RNK"));
-  EXPECT_FALSE(fileExists(dir / "work/FOLDER.RNK"));
+  std::sort(contents.begin(), contents.end());
+  return contents;
 }
 
-TEST(RunDriver, ReportThatCannotBeCreatedIsNamedWithTheReason) {
+TEST(RunDriver, StopsWithTheirMessagesStatusesAndNoFileChanged) {
   TempDir dir;
   installTlz(dir, nullptr);
+  writeFile(dir / "work/EMPTY.LOG", "");
   writeFile(dir / "work/MSG.LOG", "Message  #1 is from: ABC001 x\n");
+  writeFile(dir / "work/X.RNK", "precious\n");
+  writeFile(dir / "work/FILE", "");
+  std::filesystem::create_directories(dir / "work/FOLDER.LOG");
   std::filesystem::create_directories(dir / "work/OUT");
-  std::filesystem::create_directories(dir / "work/DIR.LOG");
-  struct Case {
-    std::vector<std::string> args;
-    std::string name, reason;
-  };
 #ifndef _WIN32
   std::filesystem::create_directory_symlink("OUT", dir / "work/LINK");
 #endif
-  const Case cases[] = {
-      {{"MSG.LOG", "missing/OUT.RNK"}, "missing/OUT.RNK", "No such file or directory"},
-      {{"MSG.LOG", "OUT"}, "OUT", "Is a directory"},
-#ifndef _WIN32
-      {{"MSG.LOG", "LINK"}, "LINK", "Is a directory"},
-#endif
-      {{"MSG.LOG", "MSG.LOG/OUT.RNK"}, "MSG.LOG/OUT.RNK", "Not a directory"},
+  const std::string usage = "Usage:TLZ (logfilename) [RankFilename]\n"
+                            " 注意:TLZ.EXE と同じディレクトリに TLZ.DEF を置いて実行して下さい.\n\n"_sj;
+  const auto logNotOpened = [](const std::string& name, const std::string& reason) {
+    return std::string("ログファイルが開けません ["_sj) + name + "]\ntlz: " + name + ": " + reason + "\n";
   };
+  const auto reportNotCreated = [](const std::string& name, const std::string& reason) {
+    return std::string("出力ファイルが開けません。\n"_sj) + "tlz: " + name + ": " + reason + "\n";
+  };
+  const std::string sameNames = "出力ファイル名がログファイル名と同じです。パラメータに誤りがありました。\n"_sj;
+  const struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // after the note that there is no profile
+    // Standard output with the memory masked, when the case checks it.
+    std::optional<std::string> out;
+  } cases[] = {
+      {{}, 1, "集計ログファイル名を指定して下さい。パラメータに誤りがありました。\n"_sj, banner + memoryLine},
+      {{"EMPTY.LOG", "-?"}, 255, "", banner + memoryLine + usage},
+      {{"NONE.LOG"}, 2, logNotOpened("NONE.LOG", "No such file or directory"), banner + memoryLine},
+      {{"FOLDER.LOG"}, 2, logNotOpened("FOLDER.LOG", "Is a directory"), banner + memoryLine},
+      {{"FILE/MSG.LOG"}, 2, logNotOpened("FILE/MSG.LOG", "Not a directory"), banner + memoryLine},
+      {{"MSG.LOG", "missing/OUT.RNK"}, 3, reportNotCreated("missing/OUT.RNK", "No such file or directory"), {}},
+      {{"MSG.LOG", "OUT"}, 3, reportNotCreated("OUT", "Is a directory"), {}},
+#ifndef _WIN32
+      {{"MSG.LOG", "LINK"}, 3, reportNotCreated("LINK", "Is a directory"), {}},
+#endif
+      {{"MSG.LOG", "MSG.LOG/OUT.RNK"}, 3, reportNotCreated("MSG.LOG/OUT.RNK", "Not a directory"), {}},
+      {{"X.RNK"}, 1, sameNames, {}},
+      {{"X.RNK", "./X.RNK"}, 1, sameNames, {}},
+      {{"EMPTY.LOG"}, 7, "条件に合ったメッセージが１つもありませんでした。\n"_sj, {}},
+  };
+  const auto before = folderContents(dir / "work");
   for (const Case& c : cases) {
+    std::string name;
+    for (const std::string& arg : c.args) name += arg + " ";
     ProgramRun run = runTlz(dir, c.args);
-    EXPECT_EQ(run.status, 3) << c.name;
-    EXPECT_EQ(run.err, noProfile + "出力ファイルが開けません。\n"_sj + "tlz: " + c.name + ": " + c.reason + "\n");
+    EXPECT_EQ(run.status, c.status) << name;
+    EXPECT_EQ(run.err, noProfile + c.err) << name;
+    if (c.out) {
+      EXPECT_EQ(maskMemory(run.out), *c.out) << name;
+    }
+    // No report, no temporary file left, the log and an earlier report as they were.
+    EXPECT_EQ(folderContents(dir / "work"), before) << name;
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "work/OUT")) << name;
   }
-  EXPECT_EQ(readFile(dir / "work/MSG.LOG"), "Message  #1 is from: ABC001 x\n");
-  EXPECT_TRUE(std::filesystem::is_empty(dir / "work/OUT"));
-}
-
-TEST(RunDriver, ReportNamingTheLogIsRefusedAndTheLogKept) {
-  TempDir dir;
-  installTlz(dir, nullptr);
-  writeFile(dir / "work/X.RNK", "precious\n");
-  for (std::vector<std::string> args : {std::vector<std::string>{"X.RNK"}, {"X.RNK", "./X.RNK"}}) {
-    ProgramRun run = runTlz(dir, args);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, noProfile + "出力ファイル名がログファイル名と同じです。パラメータに誤りがありました。\n"_sj);
-  }
-  EXPECT_EQ(readFile(dir / "work/X.RNK"), "precious\n");
-}
-
-TEST(RunDriver, NoMessageInThePeriodLeavesNoReport) {
-  TempDir dir;
-  installTlz(dir, nullptr);
-  writeFile(dir / "work/MSG.LOG", "");
-  ProgramRun run = runTlz(dir, {"MSG.LOG"});
-  EXPECT_EQ(run.status, 7);
-  EXPECT_EQ(run.err, noProfile + "条件に合ったメッセージが１つもありませんでした。\n"_sj);
-  EXPECT_FALSE(fileExists(dir / "work/MSG.RNK"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "work"), {}), 1);
 }
 
 TEST(RunDriver, NamesGivenTheWrongWayRoundLeaveBothFilesAsTheyWere) {

@@ -12,9 +12,10 @@ tlz=$1
 make_log=$2
 check_memory=1
 [ "${3:-}" = "--no-memory-limit" ] && check_memory=0
+# Skipped (status 77, which ctest reports as skipped) where the peak memory cannot be measured.
 if [ ! -x /usr/bin/time ]; then
-  echo "failures.sh: /usr/bin/time is missing (Debian package 'time')" >&2
-  exit 1
+  echo "failures.sh: skipped: /usr/bin/time is missing (install the Debian package 'time')" >&2
+  exit 77
 fi
 
 source "$(dirname "$0")/run_folder.sh"

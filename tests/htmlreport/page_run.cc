@@ -19,8 +19,7 @@
 
 PageRun runWithPage(const std::string& logPath, const Settings& profile, bool readEveryBoard) {
   auto settings = std::make_unique<Settings>(profile);
-  auto tables = std::make_unique<TallyTables>();
-  if (settings->idHour.calc != 0) tables->idHourPosts.assign(MAX_IDS, {});
+  auto tables = tallyTablesFor(settings->idHour.calc != 0);
   tables->dayCounts = dayTableFor(settings->periodStart, settings->periodEnd);
   DosTextReader log;
   EXPECT_TRUE(dosOpen(log, logPath));
@@ -30,11 +29,10 @@ PageRun runWithPage(const std::string& logPath, const Settings& profile, bool re
   CapturedConsole dropped;
   EXPECT_TRUE(scanLog(log, *settings, *tables, dropped.console()).ok);
   if (readEveryBoard) tables->boardRecounts.needsRescan.fill(1);
-  sortByPosts(*tables, *settings, dropped.console());
-  EXPECT_TRUE(writeMainReport(report, *settings, *tables, dropped.console()));
+  const RankOrder idOrder = sortByPosts(*tables, settings->id.sort != 0, *settings, dropped.console());
+  EXPECT_TRUE(writeMainReport(report, *settings, *tables, idOrder, dropped.console()));
   PageFigures figures = runFigures(*tables, *settings);
   if (settings->board.calc != 0 && settings->env.easy == 0) {
-    settings->id.sort = settings->board.sort;
     auto recounted = std::make_unique<RecountedBoards>();
     EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, dropped.console(), 1, recounted.get()).ok);
     addBoardTables(figures, *tables, *recounted, *settings);

@@ -1,5 +1,5 @@
 // The four rank sorts on the tally tables: their keys, which of them start from the identity, the
-// positions they touch, and their console texts.
+// positions they touch, the orders they give, and their console texts.
 #include "rank/rank_sorts.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +12,11 @@
 
 namespace {
 
-std::vector<std::int16_t> orderPrefix(const TallyTables& tables, int n) {
-  return {tables.rankOrder.begin(), tables.rankOrder.begin() + n};
-}
+std::vector<std::int16_t> orderPrefix(const RankOrder& order, int n) { return {order.begin(), order.begin() + n}; }
 
 struct Fixture {
   std::unique_ptr<Settings> settings = std::make_unique<Settings>();
-  std::unique_ptr<TallyTables> tables = std::make_unique<TallyTables>();
+  std::unique_ptr<TallyTables> tables = tallyTablesFor(true);
   CapturedConsole console;
 };
 
@@ -29,24 +27,22 @@ TEST(RankSorts, WorkedExampleByEveryKey) {
   Fixture f;
   f.settings->id.sort = 1;
   f.tables->maxIdNo = 4;
-  f.tables->idHourPosts.assign(MAX_IDS, {});
   for (int id = 0; id < 5; ++id) {
     f.tables->idPosts[id] = keys[id] + 10;
     f.tables->idRes[id] = keys[id];
     f.tables->idHourPosts[id][17] = keys[id];
   }
-  sortByRes(*f.tables, *f.settings, f.console.console());
-  EXPECT_EQ(orderPrefix(*f.tables, 5), sorted);
+  EXPECT_EQ(orderPrefix(sortByRes(*f.tables, *f.settings, f.console.console()), 5), sorted);
   // Posts minus replies is 10 for every ID: from the identity, nothing moves.
-  sortByNew(*f.tables, *f.settings, f.console.console());
-  EXPECT_EQ(orderPrefix(*f.tables, 5), (std::vector<std::int16_t>{0, 1, 2, 3, 4}));
-  sortByHour(*f.tables, *f.settings, f.console.console(), 17);
-  EXPECT_EQ(orderPrefix(*f.tables, 5), sorted);
-  sortByHour(*f.tables, *f.settings, f.console.console(), 3);
-  EXPECT_EQ(orderPrefix(*f.tables, 5), (std::vector<std::int16_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(orderPrefix(sortByNew(*f.tables, *f.settings, f.console.console()), 5),
+            (std::vector<std::int16_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(orderPrefix(sortByHour(*f.tables, *f.settings, f.console.console(), 17), 5), sorted);
+  EXPECT_EQ(orderPrefix(sortByHour(*f.tables, *f.settings, f.console.console(), 3), 5),
+            (std::vector<std::int16_t>{0, 1, 2, 3, 4}));
   for (int id = 0; id < 5; ++id) f.tables->idPosts[id] = keys[id];
-  sortByPosts(*f.tables, *f.settings, f.console.console());
-  EXPECT_EQ(orderPrefix(*f.tables, 5), sorted);
+  EXPECT_EQ(orderPrefix(sortByPosts(*f.tables, true, *f.settings, f.console.console()), 5), sorted);
+  // The sorts give their orders and leave the tables' own as it was.
+  EXPECT_EQ(f.tables->rankOrder, TallyTables::identityOrder());
 }
 
 TEST(RankSorts, NewThreadsAreMinusReplies) {
@@ -58,8 +54,8 @@ TEST(RankSorts, NewThreadsAreMinusReplies) {
     f.tables->idPosts[id] = posts[id];
     f.tables->idRes[id] = res[id];
   }
-  sortByNew(*f.tables, *f.settings, f.console.console());
-  EXPECT_EQ(orderPrefix(*f.tables, 4), (std::vector<std::int16_t>{0, 3, 2, 1}));
+  EXPECT_EQ(orderPrefix(sortByNew(*f.tables, *f.settings, f.console.console()), 4),
+            (std::vector<std::int16_t>{0, 3, 2, 1}));
 }
 
 TEST(RankSorts, ByPostsSortsTheOrderItFinds) {
@@ -75,11 +71,11 @@ TEST(RankSorts, ByPostsSortsTheOrderItFinds) {
   f.tables->rankOrder[2] = 1;
   f.tables->rankOrder[3] = 2;
   f.tables->rankOrder[4] = 3;
-  sortByPosts(*f.tables, *f.settings, f.console.console());
-  EXPECT_EQ(orderPrefix(*f.tables, 5), (std::vector<std::int16_t>{4, 2, 3, 0, 1}));
+  f.tables->rankOrder = sortByPosts(*f.tables, true, *f.settings, f.console.console());
+  EXPECT_EQ(orderPrefix(f.tables->rankOrder, 5), (std::vector<std::int16_t>{4, 2, 3, 0, 1}));
   // Sorted by posts already: a second run changes nothing.
-  sortByPosts(*f.tables, *f.settings, f.console.console());
-  EXPECT_EQ(orderPrefix(*f.tables, 5), (std::vector<std::int16_t>{4, 2, 3, 0, 1}));
+  EXPECT_EQ(orderPrefix(sortByPosts(*f.tables, true, *f.settings, f.console.console()), 5),
+            (std::vector<std::int16_t>{4, 2, 3, 0, 1}));
 }
 
 TEST(RankSorts, OnlyPositionsUpToMaxIdNoTakePart) {
@@ -91,53 +87,55 @@ TEST(RankSorts, OnlyPositionsUpToMaxIdNoTakePart) {
   f.tables->idPosts[2] = 4;
   f.tables->rankOrder[3] = 1999;
   f.tables->rankOrder[1999] = 3;
-  sortByPosts(*f.tables, *f.settings, f.console.console());
-  EXPECT_EQ(orderPrefix(*f.tables, 6), (std::vector<std::int16_t>{2, 0, 1, 1999, 4, 5}));
-  EXPECT_EQ(f.tables->rankOrder[1999], 3);
+  const RankOrder byPosts = sortByPosts(*f.tables, true, *f.settings, f.console.console());
+  EXPECT_EQ(orderPrefix(byPosts, 6), (std::vector<std::int16_t>{2, 0, 1, 1999, 4, 5}));
+  EXPECT_EQ(byPosts[1999], 3);
   // The resetting sorts set the identity on positions 0..maxIdNo only.
-  sortByRes(*f.tables, *f.settings, f.console.console());
-  EXPECT_EQ(orderPrefix(*f.tables, 4), (std::vector<std::int16_t>{0, 1, 2, 1999}));
+  f.tables->rankOrder = byPosts;
+  EXPECT_EQ(orderPrefix(sortByRes(*f.tables, *f.settings, f.console.console()), 4),
+            (std::vector<std::int16_t>{0, 1, 2, 1999}));
 }
 
 TEST(RankSorts, PostsSortOffLeavesTheOrder) {
   Fixture f;
   f.tables->maxIdNo = 2;
   f.tables->idPosts[2] = 5;
-  sortByPosts(*f.tables, *f.settings, f.console.console());
-  EXPECT_EQ(orderPrefix(*f.tables, 3), (std::vector<std::int16_t>{0, 1, 2}));
+  f.tables->rankOrder[0] = 2;
+  f.tables->rankOrder[2] = 0;
+  EXPECT_EQ(orderPrefix(sortByPosts(*f.tables, false, *f.settings, f.console.console()), 3),
+            (std::vector<std::int16_t>{2, 1, 0}));
   EXPECT_EQ(f.console.out(), "\b\n");
 }
 
 TEST(RankSorts, ConsoleTexts) {
   struct Case {
     const char* name;
-    void (*sort)(TallyTables&, const Settings&, Console&);
+    RankOrder (*sort)(const TallyTables&, const Settings&, Console&);
     std::int16_t idSort;
     std::string text;
   };
   const Case cases[] = {
-      {"posts", [](TallyTables& t, const Settings& s, Console& c) { sortByPosts(t, s, c); }, 1, "ソート中...終了.\n"_sj},
-      {"posts off", [](TallyTables& t, const Settings& s, Console& c) { sortByPosts(t, s, c); }, 0, "\b\n"},
-      {"res", [](TallyTables& t, const Settings& s, Console& c) { sortByRes(t, s, c); }, 0,
+      {"posts", [](const TallyTables& t, const Settings& s, Console& c) { return sortByPosts(t, s.id.sort != 0, s, c); }, 1, "ソート中...終了.\n"_sj},
+      {"posts off", [](const TallyTables& t, const Settings& s, Console& c) { return sortByPosts(t, s.id.sort != 0, s, c); }, 0, "\b\n"},
+      {"res", [](const TallyTables& t, const Settings& s, Console& c) { return sortByRes(t, s, c); }, 0,
        "「キー：レス数」でソート中...終了.\n"_sj},
-      {"new", [](TallyTables& t, const Settings& s, Console& c) { sortByNew(t, s, c); }, 0,
+      {"new", [](const TallyTables& t, const Settings& s, Console& c) { return sortByNew(t, s, c); }, 0,
        "「キー：新規数」でソート中...終了.\n"_sj},
-      {"hour 7", [](TallyTables& t, const Settings& s, Console& c) { sortByHour(t, s, c, 7); }, 0,
+      {"hour 7", [](const TallyTables& t, const Settings& s, Console& c) { return sortByHour(t, s, c, 7); }, 0,
        "時間帯別集計結果ソート中( 7時)...終了.\n"_sj},
-      {"hour 23", [](TallyTables& t, const Settings& s, Console& c) { sortByHour(t, s, c, 23); }, 0,
+      {"hour 23", [](const TallyTables& t, const Settings& s, Console& c) { return sortByHour(t, s, c, 23); }, 0,
        "時間帯別集計結果ソート中(23時)...終了.\n"_sj},
   };
   for (const Case& c : cases) {
     for (std::int16_t silent : {0, 1}) {
       Fixture f;
-      f.tables->idHourPosts.assign(MAX_IDS, {});
       f.settings->id.sort = c.idSort;
       f.settings->display.silent = silent;
       // maxIdNo 0: only position 0 takes part, and the texts are still written.
-      c.sort(*f.tables, *f.settings, f.console.console());
+      const RankOrder order = c.sort(*f.tables, *f.settings, f.console.console());
       EXPECT_EQ(f.console.out(), silent != 0 ? "" : c.text) << c.name << " silent=" << silent;
       EXPECT_EQ(f.console.err(), "") << c.name;
-      EXPECT_EQ(f.tables->rankOrder[0], 0) << c.name;
+      EXPECT_EQ(order[0], 0) << c.name;
     }
   }
 }

@@ -15,7 +15,7 @@ std::vector<std::string> idTableLines(const TallyTables& tables, std::int16_t li
   settings.env.idNam = "ABC";
   settings.id.rank = limit;
   CapturedConsole console;
-  return reportLines(reportBytes([&](ReportFile& report) { writeIdTable(report, settings, tables, console.console()); }));
+  return reportLines(reportBytes([&](ReportFile& report) { writeIdTable(report, settings, tables, tables.rankOrder, console.console()); }));
 }
 
 bool isSeparator(const std::string& line) { return line.rfind("-----", 0) == 0; }
@@ -129,7 +129,7 @@ TEST(IdTable, RankedTableWithTotal) {
   settings.id.rank = 3;
   CapturedConsole console;
   std::string bytes =
-      reportBytes([&](ReportFile& report) { writeIdTable(report, settings, *tables, console.console()); });
+      reportBytes([&](ReportFile& report) { writeIdTable(report, settings, *tables, tables->rankOrder, console.console()); });
   EXPECT_EQ(bytes, crlf("\n"
                         "■ＩＤ別書き込み数\n"
                         "\n"

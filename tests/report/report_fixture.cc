@@ -4,8 +4,7 @@
 #include "support/test_support.h"
 
 std::unique_ptr<TallyTables> fixtureTables() {
-  auto tables = std::make_unique<TallyTables>();
-  tables->idHourPosts.assign(MAX_IDS, {});
+  auto tables = tallyTablesFor(true);
   struct Member {
     int idNo;
     const char* handle;
@@ -70,7 +69,7 @@ Settings fixtureSettings() {
 }
 
 std::unique_ptr<TallyTables> tablesWithIds(const std::vector<IdCount>& ids) {
-  auto tables = std::make_unique<TallyTables>();
+  auto tables = tallyTablesFor(true);
   std::vector<bool> listed(MAX_IDS, false);
   int position = 0;
   for (const IdCount& id : ids) {
@@ -87,15 +86,6 @@ std::unique_ptr<TallyTables> tablesWithIds(const std::vector<IdCount>& ids) {
     if (!listed[idNo]) tables->rankOrder[position++] = static_cast<std::int16_t>(idNo);
   }
   return tables;
-}
-
-std::string crlf(const std::string& text) {
-  std::string stored;
-  for (char c : text) {
-    if (c == '\n') stored += '\r';
-    stored += c;
-  }
-  return stored;
 }
 
 std::string reportBytes(const std::function<void(ReportFile&)>& write) {

@@ -35,9 +35,6 @@ struct IdCount {
 };
 std::unique_ptr<TallyTables> tablesWithIds(const std::vector<IdCount>& ids);
 
-// The text with every LF stored as CR LF, as the report file holds it.
-std::string crlf(const std::string& text);
-
 // Runs write on a report file created in a temporary folder and returns the file's bytes.
 std::string reportBytes(const std::function<void(ReportFile&)>& write);
 

@@ -11,7 +11,6 @@ namespace {
 TEST(TopPosters, TopGroupOfEachHour) {
   // Hour 7: 5 of 12 posts by ABC001, fewer by the others; hour 13: ABC002 and ABC003 tie with 3.
   auto tables = tablesWithIds({{1, 5, 0}, {2, 7, 0}, {3, 6, 0}});
-  tables->idHourPosts.assign(MAX_IDS, {});
   tables->idHourPosts[1][7] = 5;
   tables->idHourPosts[2][7] = 4;
   tables->idHourPosts[3][7] = 3;

@@ -13,7 +13,7 @@ int lookUpIn(const std::string& text, const char* section, const char* key, std:
   TempDir dir;
   writeFile(dir / "tlz.DEF", text);
   ProfileFile profile;
-  EXPECT_EQ(profileOpen(profile, dir / "tlz.DEF"), 0);
+  EXPECT_TRUE(profileOpen(profile, dir / "tlz.DEF"));
   std::vector<char> out(outSize, '#');
   int result = profileFind(profile, section, key, out.data(), out.size());
   value = result >= 0 ? std::string(out.data()) : std::string(out.data(), out.size());
@@ -26,7 +26,7 @@ class OpenProfile {
  public:
   explicit OpenProfile(const std::string& text) {
     writeFile(dir_ / "tlz.DEF", text);
-    EXPECT_EQ(profileOpen(profile, dir_ / "tlz.DEF"), 0);
+    EXPECT_TRUE(profileOpen(profile, dir_ / "tlz.DEF"));
   }
   ~OpenProfile() { profileClose(profile); }
   ProfileFile profile;
@@ -141,15 +141,15 @@ TEST(ProfileFile, OpenAndCloseOnce) {
   TempDir dir;
   writeFile(dir / "tlz.DEF", "[Env]\nCalc=1\n");
   ProfileFile profile;
-  EXPECT_EQ(profileClose(profile), PROFILE_BAD_STATE);
-  EXPECT_EQ(profileOpen(profile, dir / "none.DEF"), PROFILE_OPEN_FAILED);
-  EXPECT_EQ(profileOpen(profile, dir.path()), PROFILE_OPEN_FAILED);
-  EXPECT_EQ(profileOpen(profile, dir / "tlz.DEF"), 0);
-  EXPECT_EQ(profileOpen(profile, dir / "tlz.DEF"), PROFILE_BAD_STATE);
+  EXPECT_FALSE(profileClose(profile));
+  EXPECT_FALSE(profileOpen(profile, dir / "none.DEF"));
+  EXPECT_FALSE(profileOpen(profile, dir.path()));
+  EXPECT_TRUE(profileOpen(profile, dir / "tlz.DEF"));
+  EXPECT_FALSE(profileOpen(profile, dir / "tlz.DEF"));
   char value[PROFILE_TEXT_BUFFER];
   EXPECT_EQ(profileFind(profile, "Env", "Calc", value, sizeof value), 1);
-  EXPECT_EQ(profileClose(profile), 0);
-  EXPECT_EQ(profileClose(profile), PROFILE_BAD_STATE);
+  EXPECT_TRUE(profileClose(profile));
+  EXPECT_FALSE(profileClose(profile));
 }
 
 TEST(ProfileFile, GetIntReadsTheLeadingNumber) {

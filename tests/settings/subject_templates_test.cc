@@ -70,7 +70,7 @@ TEST(SubjectTemplates, LooksTheTemplateUpInTheProfile) {
   writeFile(dir / "tlz.DEF", std::string("[Subject]\r\nAll=\"【集計】 $SY/$SM/$SD\"\r\n"_sj) + "Empty=\r\nQuoted=\"\"\r\nLong=" +
                                  long77 + "$SY\r\n");
   ProfileFile profile;
-  ASSERT_EQ(profileOpen(profile, dir / "tlz.DEF"), 0);
+  ASSERT_TRUE(profileOpen(profile, dir / "tlz.DEF"));
   Settings settings;
   settings.periodStart = april1;
   EXPECT_EQ(expandTemplate(profile, settings, "Subject", "All"), "【集計】 1996/04/01"_sj);

@@ -98,6 +98,15 @@ std::string maskMemory(const std::string& console) {
   return masked + console.substr(at);
 }
 
+std::string crlf(const std::string& text) {
+  std::string stored;
+  for (char c : text) {
+    if (c == '\n') stored += '\r';
+    stored += c;
+  }
+  return stored;
+}
+
 std::string makeLogFile(const TempDir& dir, const std::vector<std::string>& options) {
   const std::string path = dir / "MSG.LOG";
   std::vector<std::string> args = {TLZ_MAKE_LOG, "--output", path};

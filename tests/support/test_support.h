@@ -107,5 +107,8 @@ class GuardSlotsTaken {
   std::size_t taken_ = 0;
 };
 
+// The text with every LF stored as CR LF, as the report file holds it.
+std::string crlf(const std::string& text);
+
 // The console output with the number of every "Available memory N bytes." line written as 0.
 std::string maskMemory(const std::string& console);

@@ -1,10 +1,11 @@
 // The row fields give exactly the bytes of the printf conversions they stand for.
-#include "boardreport/row_fields.h"
+#include "report/row_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -59,6 +60,28 @@ TEST(RowFields, IntegersAndTextsPaddedAsPrintfPadsThem) {
     char expected[32];
     std::snprintf(expected, sizeof expected, "%-8s", text);
     EXPECT_EQ(std::string(out, putLeftAligned(out, text, 8)), expected) << text;
+  }
+}
+
+TEST(RowFields, IdRowAsTheTablesPrintfWritesIt) {
+  const struct Case {
+    const char* id;
+    const char* handle;
+    std::uint32_t posts, newThreads, replies;
+    double postShare, newShare, resShare;
+  } cases[] = {
+      {"ABC001", "たろう"_sj, 12, 5, 7, 12.5, 100.0 / 3, 0.005},
+      {"ABCDEFGHIJ", "a handle of more than 14", 123456, 0, 123456, 100.0, 0.0, 99.995},
+      {"", "", 0, 0, 0, 0.0, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    std::vector<char> out(std::strlen(c.id) + std::strlen(c.handle) + ID_ROW_ROOM);
+    char expected[2 * PERCENT_ROOM];
+    std::snprintf(expected, sizeof expected, "%-8s %-14s %5u %5u %5u %6.2lf %6.2lf %6.2lf", c.id, c.handle, c.posts,
+                  c.newThreads, c.replies, c.postShare, c.newShare, c.resShare);
+    char* end = putIdRow(out.data(), c.id, c.handle, c.posts, c.newThreads, c.replies, c.postShare, c.newShare,
+                         c.resShare);
+    EXPECT_EQ(std::string(out.data(), end), expected) << c.id;
   }
 }
 

@@ -1,5 +1,5 @@
-// printf's conversions for the per-board rows, by std::to_chars, which converts as printf does.
-#include "boardreport/row_fields.h"
+// printf's conversions for the members' rows, by std::to_chars, which converts as printf does.
+#include "report/row_fields.h"
 
 #include <charconv>
 #include <cmath>
@@ -57,4 +57,20 @@ char* putPercent(char* at, double value) {
   const std::to_chars_result result =
       std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, PERCENT_DECIMALS);
   return putPadded(at, digits, result.ptr, PERCENT_WIDTH);
+}
+
+char* putIdRow(char* at, std::string_view id, std::string_view handle, std::uint32_t posts, std::uint32_t newThreads,
+               std::uint32_t replies, double postShare, double newShare, double resShare) {
+  at = putLeftAligned(at, id, 8);
+  *at++ = ' ';
+  at = putLeftAligned(at, handle, 14);
+  for (std::uint32_t count : {posts, newThreads, replies}) {
+    *at++ = ' ';
+    at = putRightAligned(at, count, 5);
+  }
+  for (double share : {postShare, newShare, resShare}) {
+    *at++ = ' ';
+    at = putPercent(at, share);
+  }
+  return at;
 }

@@ -1,4 +1,5 @@
-// The fields of a per-board table row, formatted without printf.
+// The fields of a member's row in the ID post table and the per-board tables, formatted without
+// printf.
 //
 // A busy host's per-board tables hold a hundred thousand rows and more, and printf, with its
 // floating-point conversions, was most of the board-by-board stage's time. Each function puts
@@ -22,3 +23,11 @@ char* putRightAligned(char* at, std::int64_t value, std::size_t width);
 
 // "%6.2lf": a percentage with two decimals, right-aligned in six bytes, rounded as printf rounds.
 char* putPercent(char* at, double value);
+
+// The room that putIdRow needs beyond the bytes of its ID and handle.
+inline constexpr std::size_t ID_ROW_ROOM = 8 + 14 + 3 * NUMBER_ROOM + 3 * PERCENT_ROOM + 7;
+
+// "%-8s %-14s %5u %5u %5u %6.2lf %6.2lf %6.2lf": a member's ID, handle, posts, new threads and
+// replies and the three shares, as the ID post table and the per-board tables write them.
+char* putIdRow(char* at, std::string_view id, std::string_view handle, std::uint32_t posts, std::uint32_t newThreads,
+               std::uint32_t replies, double postShare, double newShare, double resShare);
