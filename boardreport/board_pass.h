@@ -5,20 +5,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "boardreport/hazard_windows.h"
 #include "platform/console.h"
 #include "platform/dos_text_reader.h"
 #include "platform/report_file.h"
 #include "platform/stop.h"
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
-
-// One board's posts and replies per ID, as its recount read them from the log.
-struct BoardRecount {
-  std::array<std::uint32_t, MAX_IDS> idPosts{};
-  std::array<std::uint32_t, MAX_IDS> idRes{};
-  std::uint64_t totalPosts = 0;
-  std::uint64_t totalRes = 0;
-};
 
 // By board index, the recounts of the boards that the stage read from the log; every other board
 // takes the counts the scan kept (tables.boardRecounts).

@@ -217,15 +217,25 @@ void countReread(const LogRecord& record, std::size_t idNo, std::size_t board, T
   if (!tables.boardName[board]) tables.boardName[board].emplace(record.time.boardName.view());
 }
 
-void takeKeptCounts(int boardIndex, TallyTables& tables) {
+BoardRecount keptRecount(int boardIndex, const TallyTables& tables) {
   const auto board = static_cast<std::size_t>(boardIndex);
+  BoardRecount recount;
   for (std::size_t id = 0; id < MAX_IDS; ++id) {
     const BoardIdCounts kept = keptCounts(tables.boardRecounts.kept, board, id);
-    tables.idPosts[id] = kept.posts;
-    tables.idRes[id] = kept.res;
+    recount.idPosts[id] = kept.posts;
+    recount.idRes[id] = kept.res;
   }
-  tables.totalPosts = tables.boardPosts[board];
-  tables.totalRes = tables.boardRes[board];
+  recount.totalPosts = tables.boardPosts[board];
+  recount.totalRes = tables.boardRes[board];
+  return recount;
+}
+
+void takeKeptCounts(int boardIndex, TallyTables& tables) {
+  const BoardRecount kept = keptRecount(boardIndex, tables);
+  tables.idPosts = kept.idPosts;
+  tables.idRes = kept.idRes;
+  tables.totalPosts = kept.totalPosts;
+  tables.totalRes = kept.totalRes;
 }
 
 MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settings& settings, TallyTables& tables) {

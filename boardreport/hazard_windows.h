@@ -15,6 +15,9 @@
 // tell, the board is read whole.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "platform/dos_text_reader.h"
 #include "settings/settings.h"
 #include "tally/log_records.h"
@@ -33,6 +36,17 @@ enum class MendedRecount {
 // from the log would, recording the handles and raising maxIdNo as that reading would; reads the
 // log only around the hazards of other boards that the scan listed.
 MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settings& settings, TallyTables& tables);
+
+// One board's posts and replies per ID, as a recount or the scan's kept counts give them.
+struct BoardRecount {
+  std::array<std::uint32_t, MAX_IDS> idPosts{};
+  std::array<std::uint32_t, MAX_IDS> idRes{};
+  std::uint64_t totalPosts = 0;
+  std::uint64_t totalRes = 0;
+};
+
+// The counts that the scan kept for board index boardIndex.
+BoardRecount keptRecount(int boardIndex, const TallyTables& tables);
 
 // The counts that the scan kept for the board, in idPosts, idRes, totalPosts and totalRes.
 void takeKeptCounts(int boardIndex, TallyTables& tables);

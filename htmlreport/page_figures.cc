@@ -144,21 +144,10 @@ void addBoardTables(PageFigures& figures, const TallyTables& tables, const Recou
   figures.boardTablesShown = true;
   const bool sorted = settings.board.sort != 0;
   const int rowLimit = settings.board.rankUpper;
-  BoardRecount counts;
   for (const BoardFigures& board : figures.boards) {
     const auto index = static_cast<std::size_t>(board.number - 1);
     if (settings.boardEnabled[index] == 0) continue;
-    if (recounted[index]) {
-      counts = *recounted[index];
-    } else {
-      for (std::size_t id = 0; id < MAX_IDS; ++id) {
-        const BoardIdCounts kept = keptCounts(tables.boardRecounts.kept, index, id);
-        counts.idPosts[id] = kept.posts;
-        counts.idRes[id] = kept.res;
-      }
-      counts.totalPosts = tables.boardPosts[index];
-      counts.totalRes = tables.boardRes[index];
-    }
+    const BoardRecount counts = recounted[index] ? *recounted[index] : keptRecount(board.number - 1, tables);
     if (counts.totalPosts == 0) continue;
     BoardTableFigures table;
     table.board = board;
