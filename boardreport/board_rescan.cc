@@ -5,12 +5,11 @@
 
 #include "boardreport/board_id_table.h"
 #include "boardreport/hazard_windows.h"
+#include "platform/fatal_stops.h"
 #include "tally/log_records.h"
 #include "tally/member_ids.h"
 
 namespace {
-
-const Stop OUT_OF_MEMORY{42, ConsoleStream::Err, &"\n\nメモリが足りません。"_con};
 
 void clearBoardCounts(TallyTables& tables) {
   tables.idPosts.fill(0);
@@ -35,7 +34,7 @@ StageOutcome readBoardFromLog(int boardIndex, DosTextReader& log, const Settings
   filter.boards[board] = 1;
   const std::uint64_t stopCount = tables.boardPosts[board];
   const std::uint64_t dots = dotInterval(settings);
-  if (!dosSeek(log, tables.boardFirstOffset[board])) return {.ok = false, .stop = std::nullopt};
+  if (!dosSeek(log, tables.boardFirstOffset[board])) return {BOARD_STAGE_FAILED};
   LogRecord record;
   Piece piece;
   while (tables.totalPosts < stopCount) {
@@ -48,7 +47,7 @@ StageOutcome readBoardFromLog(int boardIndex, DosTextReader& log, const Settings
     try {
       countReread(record, static_cast<std::size_t>(idNo), board, tables);
     } catch (const std::bad_alloc&) {
-      return {.ok = false, .stop = OUT_OF_MEMORY};
+      return {OUT_OF_MEMORY};
     }
     if (dots > 0 && tables.totalPosts % dots == 0) consoleDot(console);
   }
@@ -75,16 +74,16 @@ StageOutcome recountFromLog(int boardIndex, DosTextReader& log, const Settings& 
     case MendedRecount::ReadWhole: {
       clearBoardCounts(tables);
       StageOutcome read = readBoardFromLog(boardIndex, log, settings, tables, console);
-      if (!read.ok) return read;
+      if (!read.ok()) return read;
       break;
     }
     case MendedRecount::ReadFailed:
-      return {.ok = false, .stop = std::nullopt};
+      return {BOARD_STAGE_FAILED};
     case MendedRecount::OutOfMemory:
-      return {.ok = false, .stop = OUT_OF_MEMORY};
+      return {OUT_OF_MEMORY};
   }
   // What was read again is what the scan read only when the log is as it was when it was opened.
-  if (!dosUnchangedSinceStart(log)) return {.ok = false, .stop = std::nullopt};
+  if (!dosUnchangedSinceStart(log)) return {BOARD_STAGE_FAILED};
   return {};
 }
 
@@ -106,7 +105,7 @@ StageOutcome rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report,
   const std::int16_t* sorted = nullptr;
   if (tables.boardRecounts.needsRescan[static_cast<std::size_t>(boardIndex)] != 0) {
     StageOutcome read = recountFromLog(boardIndex, log, settings, tables, console);
-    if (!read.ok) return read;
+    if (!read.ok()) return read;
   } else {
     takeKeptCountsWithDots(boardIndex, settings, tables, console);
     if (orders != nullptr) sorted = keptBoardOrder(*orders, boardIndex);

@@ -62,8 +62,8 @@ bool recountsAgree(const std::string& path, const Settings& settings, const Tall
   bool agree = true;
   for (int board = 0; board < MAX_BOARDS && agree; ++board) {
     if (settings.boardEnabled[board] == 0 || tables.boardPosts[board] == 0) continue;
-    const bool mendedOk = rescanBoard(board, log, report, settings, *mended, mendedIds, console).ok;
-    const bool wholeOk = rescanBoard(board, log, report, settings, *whole, wholeIds, console).ok;
+    const bool mendedOk = rescanBoard(board, log, report, settings, *mended, mendedIds, console).ok();
+    const bool wholeOk = rescanBoard(board, log, report, settings, *whole, wholeIds, console).ok();
     report.pending.clear();
     agree = mendedOk == wholeOk && (!mendedOk || recountedFields(*mended) == recountedFields(*whole));
   }
@@ -98,11 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ScanPlan stretches{.threads = 2u + (choices >> 5), .minStretchBytes = 1};
   StageOutcome stretchedOutcome;
   const auto stretched = scanned(path, settings, stretches, stretchedOutcome);
-  if (stretched == nullptr || stretchedOutcome.ok != outcome.ok ||
-      (outcome.ok && countedFields(*stretched) != countedFields(*tables))) {
+  if (stretched == nullptr || stretchedOutcome.ok() != outcome.ok() ||
+      (outcome.ok() && countedFields(*stretched) != countedFields(*tables))) {
     __builtin_trap();
   }
-  if (!outcome.ok) return 0;
+  if (!outcome.ok()) return 0;
   if (!recountsAgree(path, settings, *tables)) __builtin_trap();
   Console console = silentConsole();
   sortByPosts(*tables, settings.id.sort != 0, settings, console);

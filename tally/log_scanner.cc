@@ -1,14 +1,13 @@
 // The message log scan: clears the tables, counts the log in one stretch or several, and reports.
 #include "tally/log_scanner.h"
 
+#include "platform/fatal_stops.h"
 #include "platform/system_info.h"
 #include "tally/member_ids.h"
 #include "tally/parallel_scan.h"
 #include "tally/stretch_scan.h"
 
 namespace {
-
-const Stop OUT_OF_MEMORY{42, ConsoleStream::Err, &"\n\nメモリが足りません。"_con};
 
 void clearIdTables(TallyTables& tables) {
   tables.idPosts.fill(0);
@@ -54,9 +53,9 @@ StageOutcome scanLog(DosTextReader& log, const Settings& settings, TallyTables& 
   }
   const StretchEnd end = scanInStretches(log, plan, settings, tables, dots);
   log.stopAt = UINT64_MAX;
-  if (end.outOfMemory) return {.ok = false, .stop = OUT_OF_MEMORY};
+  if (end.outOfMemory) return {OUT_OF_MEMORY};
   // A log cut short while it was read may have given zero bytes without a read failing.
-  if (end.readError || !dosSizeKept(log)) return {.ok = false, .stop = std::nullopt};
+  if (end.readError || !dosSizeKept(log)) return {SCAN_FAILED};
   settleRescans(tables);
 
   consolePrintf(console, ConsoleStream::Out, "終了。\n全 %llu 行, 最大ID番号 %s.\nAvailable memory %llu bytes.\n"_con,

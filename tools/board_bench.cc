@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "board_bench: cannot open %s\n", argv[1]);
     return 1;
   }
-  if (!scanLog(log, *settings, *scanned, console).ok) {
+  if (!scanLog(log, *settings, *scanned, console).ok()) {
     std::fputs("board_bench: the scan failed\n", stderr);
     return 1;
   }
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     StageOutcome outcome = boardByBoardPass(log, report, *settings, *tables, console);
     bool written = reportClose(report);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!outcome.ok || !written) {
+    if (!outcome.ok() || !written) {
       std::fputs("board_bench: the stage failed\n", stderr);
       return 1;
     }

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     StageOutcome outcome = scanLog(log, settings, *tables, console);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     dosClose(log);
-    if (!outcome.ok) {
+    if (!outcome.ok()) {
       std::fputs("scan_bench: the scan failed\n", stderr);
       return 1;
     }

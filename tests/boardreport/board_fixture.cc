@@ -29,7 +29,7 @@ namespace {
 void scanInto(DosTextReader& reader, const Settings& settings, TallyTables& tables) {
   CapturedConsole dropped;
   StageOutcome scan = scanLog(reader, settings, tables, dropped.console());
-  EXPECT_TRUE(scan.ok);
+  EXPECT_TRUE(scan.ok());
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(BoardRecounts, ScanClearsWhatWasKeptBefore) {
   DosTextReader reader;
   ASSERT_TRUE(dosOpen(reader, dir / "MSG.LOG"));
   CapturedConsole console;
-  ASSERT_TRUE(scanLog(reader, settings, *tables, console.console()).ok);
+  ASSERT_TRUE(scanLog(reader, settings, *tables, console.console()).ok());
   dosClose(reader);
   const BoardRecounts& kept = tables->boardRecounts;
   EXPECT_EQ(keptCounts(kept.kept, 5, 1), (BoardIdCounts{0, 0}));

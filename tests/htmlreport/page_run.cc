@@ -27,14 +27,14 @@ PageRun runWithPage(const std::string& logPath, const Settings& profile, bool re
   ReportFile report;
   EXPECT_TRUE(reportCreate(report, dir / "MSG.RNK"));
   CapturedConsole dropped;
-  EXPECT_TRUE(scanLog(log, *settings, *tables, dropped.console()).ok);
+  EXPECT_TRUE(scanLog(log, *settings, *tables, dropped.console()).ok());
   if (readEveryBoard) tables->boardRecounts.needsRescan.fill(1);
   const RankOrder idOrder = sortByPosts(*tables, settings->id.sort != 0, *settings, dropped.console());
   EXPECT_TRUE(writeMainReport(report, *settings, *tables, idOrder, dropped.console()));
   PageFigures figures = runFigures(*tables, *settings);
   if (settings->board.calc != 0 && settings->env.easy == 0) {
     auto recounted = std::make_unique<RecountedBoards>();
-    EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, dropped.console(), 1, recounted.get()).ok);
+    EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, dropped.console(), 1, recounted.get()).ok());
     addBoardTables(figures, *tables, *recounted, *settings);
   }
   EXPECT_TRUE(reportClose(report));

@@ -133,7 +133,7 @@ TEST(DayCounts, TheScanCountsEveryCountedMessageOnItsDay) {
   DosTextReader reader;
   ASSERT_TRUE(dosOpen(reader, dir / "MSG.LOG"));
   CapturedConsole console;
-  ASSERT_TRUE(scanLog(reader, settings, *tables, console.console()).ok);
+  ASSERT_TRUE(scanLog(reader, settings, *tables, console.console()).ok());
   dosClose(reader);
   const DayCounts& days = tables->dayCounts;
   ASSERT_EQ(days.days.size(), 366u);

@@ -59,7 +59,7 @@ TEST(LogScanner, CountsByIdBoardAndHour) {
            message("ABC001", "96/05/13 08:00:00", 7, "Re: 音楽"_sj) +
            message("SYSOP", "96/05/13 08:10:00", 7, "お知らせ"_sj) + message("ABC001", "96/05/14 00:00:00", 3, "x"));
   const TallyTables& t = *scan.tables;
-  ASSERT_TRUE(scan.outcome.ok);
+  ASSERT_TRUE(scan.outcome.ok());
   EXPECT_EQ(t.totalPosts, 5u);
   EXPECT_EQ(t.totalRes, 2u);
   EXPECT_EQ(t.idPosts[1], 3u);
@@ -259,8 +259,8 @@ TEST(LogScanner, ReadErrorFailsTheScan) {
   CapturedConsole console;
   StageOutcome outcome = scanLog(reader, *settings, *tables, console.console());
   dosClose(reader);
-  EXPECT_FALSE(outcome.ok);
-  EXPECT_FALSE(outcome.stop.has_value());
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.stop->status, 4);
   EXPECT_EQ(console.out(), INIT_TEXT);
 }
 
