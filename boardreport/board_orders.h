@@ -12,18 +12,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "rank/rank_sorts.h"
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
 
 struct BoardOrders {
-  // By board index, every position; a board's order is there when made[board] is set.
-  std::vector<std::array<std::int16_t, MAX_IDS>> orders;
+  // By board index; a board's order is there when made[board] is set.
+  std::vector<RankOrder> orders;
   std::array<std::uint8_t, MAX_BOARDS> made{};
 };
 
 // Sorts, by threads (at most `threads`), every board of the board set with posts that takes its
 // kept counts, when the per-board tables are sorted ([Board] Sort). Makes nothing with one thread.
-void sortKeptBoards(const TallyTables& tables, const Settings& settings, unsigned threads, BoardOrders& orders);
+BoardOrders sortKeptBoards(const TallyTables& tally, const Settings& settings, unsigned threads);
 
 // The order made for the board, or nullptr when none was.
-const std::int16_t* keptBoardOrder(const BoardOrders& orders, int boardIndex);
+const RankOrder* keptBoardOrder(const BoardOrders& orders, int boardIndex);

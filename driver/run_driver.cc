@@ -208,22 +208,17 @@ int runDriver(int argc, const char* const* argv, Console& console) {
 
   const RankOrder idOrder = sortByPosts(*tables, settings.id.sort != 0, settings, console);
   if (!writeMainReport(files.report, settings, *tables, idOrder, console)) return stopRun(console, OUTPUT_FAILED);
-  // The page's run-wide figures, before the board-by-board stage reuses the per-ID counts.
-  if (options.html) {
-    files.page.figures = std::make_unique<PageFigures>(runFigures(*tables, settings));
-    files.page.recounted = std::make_unique<RecountedBoards>();
-  }
+  if (options.html) files.page.figures = std::make_unique<PageFigures>(runFigures(*tables, settings));
 
   if (settings.board.calc != 0 && settings.env.easy == 0) {
     bool silent = settings.display.silent != 0;
     if (silent) consoleText(console, ConsoleStream::Out, "ボード別集計中..."_con);
-    StageOutcome pass =
-        boardByBoardPass(files.log, files.report, settings, *tables, console, plan.threads, files.page.recounted.get());
-    if (!pass.ok()) return stopRun(console, *pass.stop);
+    const BoardPassResult pass = boardByBoardPass(files.log, files.report, settings, *tables, console, plan.threads);
+    if (!pass.outcome.ok()) return stopRun(console, *pass.outcome.stop);
     // A write that failed in this stage shows in the report's error indicator.
     if (reportFailed(files.report)) return stopRun(console, BOARD_STAGE_FAILED);
     if (silent) consoleText(console, ConsoleStream::Out, "終了.\n"_con);
-    if (files.page.figures) addBoardTables(*files.page.figures, *tables, *files.page.recounted, settings);
+    if (files.page.figures) addBoardTables(*files.page.figures, *tables, pass.recounted, pass.learned, settings);
   }
 
   if (settings.output.type == OUTPUT_UPLOAD) writeClosingArticle(files.report, settings);

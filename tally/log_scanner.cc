@@ -13,7 +13,6 @@ void clearIdTables(TallyTables& tables) {
   tables.idPosts.fill(0);
   tables.idRes.fill(0);
   for (auto& handle : tables.idHandle) handle.reset();
-  tables.rankOrder = TallyTables::identityOrder();
 }
 
 void clearBoardTables(TallyTables& tables) {
@@ -31,7 +30,6 @@ void clearBoardTables(TallyTables& tables) {
   recounts.otherHazardsAtLast.fill(0);
   recounts.hazardList.clear();
   recounts.hazardsListed = true;
-  recounts.hazardWindows.clear();
   for (auto& last : recounts.lastMessages) last.fill({});
 }
 

@@ -112,7 +112,8 @@ StretchEnd scanRecords(DosTextReader& log, const LogStretch& stretch, const Sett
     if constexpr (Noting) noteRecord(*notes, record, headerLine);
     if (verdict == RecordVerdict::Skipped) continue;
     if (record.subjectIsHeader) noteHazard(record, tables.boardRecounts);
-    int idNo = idNoFromId(record.header.idText.view(), settings, tables);
+    int idNo = idNoFromId(record.header.idText.view(), settings);
+    if (idNo > tables.maxIdNo) tables.maxIdNo = static_cast<std::int16_t>(idNo);
     if (idNo < 0) {
       if constexpr (Noting) noteUncountedId(*notes, record, headerLine);
       continue;

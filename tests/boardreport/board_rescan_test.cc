@@ -136,7 +136,8 @@ TEST(RescanBoard, AHeaderSubjectOfAnotherBoardIsReadAsAMessage) {
                  "ABC004   引用               1     0     1  50.00   0.00 100.00\n"
                  "-------- -------------- ----- ----- ----- ------ ------ ------\n"
                  "All      計     2 名        2     1     1         50.00  50.00\n\n"_sj));
-  EXPECT_EQ(run.tables->maxIdNo, 4);
+  EXPECT_EQ(run.learned.maxIdNo, 4);
+  EXPECT_EQ(run.tables->maxIdNo, 2);
   // Board 5, after board 3 raised maxIdNo, comes out the same when it was sorted ahead (with the
   // IDs past the scan's after its order: SYSOP, ID 0, is listed once).
   settings.board.sort = 1;
@@ -171,6 +172,12 @@ struct DirectRescan {
   ReportFile report;
   PrintedIds ids;
 
+  // Rescans board index boardIndex from reader, with nothing learned before.
+  BoardRecount rescan(int boardIndex, DosTextReader& reader) {
+    return rescanBoard(boardIndex, reader, report, settings, *tables, nothingLearnedYet(*tables), ids,
+                       console.console());
+  }
+
   // Scans log, then marks every board to be read whole from the log.
   explicit DirectRescan(const std::string& log) {
     writeFile(dir / "MSG.LOG", log);
@@ -191,13 +198,12 @@ TEST(RescanBoard, ReadsNoFurtherThanTheBoardsLastCountedMessage) {
   DirectRescan rescan(counted + rest);
   DosTextReader reader;
   ASSERT_TRUE(dosOpen(reader, rescan.dir / "MSG.LOG"));
-  StageOutcome outcome = rescanBoard(2, reader, rescan.report, rescan.settings, *rescan.tables, rescan.ids,
-                                     rescan.console.console());
-  EXPECT_TRUE(outcome.ok());
+  const BoardRecount recount = rescan.rescan(2, reader);
+  EXPECT_TRUE(recount.outcome.ok());
   // Up to the subject line of the fourth message; its body line is not read.
   EXPECT_EQ(dosTell(reader), counted.size() - std::string("body\r\n").size());
   dosClose(reader);
-  EXPECT_EQ(rescan.tables->totalPosts, 4u);
+  EXPECT_EQ(recount.counts.totalPosts, 4u);
 }
 
 TEST(RescanBoard, LogEndingEarlyGivesTheTableOfWhatWasCounted) {
@@ -207,10 +213,9 @@ TEST(RescanBoard, LogEndingEarlyGivesTheTableOfWhatWasCounted) {
   writeFile(rescan.dir / "SHORT.LOG", first);
   DosTextReader reader;
   ASSERT_TRUE(dosOpen(reader, rescan.dir / "SHORT.LOG"));
-  StageOutcome outcome = rescanBoard(2, reader, rescan.report, rescan.settings, *rescan.tables, rescan.ids,
-                                     rescan.console.console());
+  const BoardRecount recount = rescan.rescan(2, reader);
   dosClose(reader);
-  EXPECT_TRUE(outcome.ok());
+  EXPECT_TRUE(recount.outcome.ok());
   EXPECT_EQ(rescan.reportBytes(), crlf("\n<03> b\n\n"
                                        "ID       Handle         Post  New   Res   Post/B New/B  Res/B \n"
                                        "-------- -------------- ----- ----- ----- ------ ------ ------\n"
@@ -229,11 +234,11 @@ TEST(RescanBoard, ReadErrorFailsThePass) {
   reader.positional = true;
   reader.sizeAtStart = 4096;
   reader.buffer.assign(4096, '\0');
-  StageOutcome outcome =
+  const BoardPassResult pass =
       boardByBoardPass(reader, rescan.report, rescan.settings, *rescan.tables, rescan.console.console());
   dosClose(reader);
-  ASSERT_FALSE(outcome.ok());
-  EXPECT_EQ(outcome.stop->status, 6);
+  ASSERT_FALSE(pass.outcome.ok());
+  EXPECT_EQ(pass.outcome.stop->status, 6);
 }
 
 #ifndef _WIN32

@@ -71,7 +71,7 @@ bool articleOpenAfter(const std::vector<std::string>& lines) {
 std::string writeFixtureReport(const Settings& settings, Console& console, bool* result = nullptr) {
   auto tables = fixtureTables();
   return reportBytes([&](ReportFile& report) {
-    bool written = writeMainReport(report, settings, *tables, tables->rankOrder, console);
+    bool written = writeMainReport(report, settings, *tables, fixtureOrder(), console);
     if (result != nullptr) *result = written;
   });
 }
@@ -186,7 +186,7 @@ TEST(MainReport, FailedWriteIsReportedInEveryReport) {
     ReportFile report;
     ASSERT_TRUE(reportCreate(report, "/dev/full"));
     // The report is far smaller than one block: only the flush at the end meets the full device.
-    EXPECT_FALSE(writeMainReport(report, settings, *tables, tables->rankOrder, console.console())) << "easy=" << easy;
+    EXPECT_FALSE(writeMainReport(report, settings, *tables, fixtureOrder(), console.console())) << "easy=" << easy;
     reportClose(report);
   }
 }

@@ -209,14 +209,19 @@ TEST(LogScanner, DotsCountCountedMessages) {
   }
 }
 
+TEST(LogScanner, MaxIdNoIsTheHighestCountedIdNumber) {
+  Scan scan;
+  scan.run(message("ABC010", "96/05/12 10:00:00", 3, "x") + message("ABC003", "96/05/12 10:00:00", 3, "x") +
+           message("SYSOP", "96/05/12 10:00:00", 3, "x") + message("GUEST", "96/05/12 10:00:00", 3, "x"));
+  EXPECT_EQ(scan.tables->maxIdNo, 10);
+}
+
 TEST(LogScanner, ClearsWhatItFills) {
   Scan scan;
   TallyTables& t = *scan.tables;
   t.idPosts[5] = 9;
   t.idRes[5] = 3;
   t.idHandle[5] = "old";
-  t.rankOrder[0] = 5;
-  t.rankOrder[5] = 0;
   t.boardPosts[3] = 4;
   t.boardRes[3] = 1;
   t.boardName[3] = "old";
@@ -225,7 +230,6 @@ TEST(LogScanner, ClearsWhatItFills) {
   EXPECT_EQ(t.idPosts[5], 0u);
   EXPECT_EQ(t.idRes[5], 0u);
   EXPECT_FALSE(t.idHandle[5].has_value());
-  EXPECT_EQ(t.rankOrder, TallyTables::identityOrder());
   EXPECT_EQ(t.boardPosts[3], 0u);
   EXPECT_EQ(t.boardRes[3], 0u);
   EXPECT_FALSE(t.boardName[3].has_value());
