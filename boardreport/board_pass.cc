@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "boardreport/board_id_table.h"
-#include "boardreport/board_orders.h"
 #include "boardreport/board_rescan.h"
 #include "boardreport/board_subject.h"
 #include "boardreport/tables_ahead.h"
@@ -62,7 +61,6 @@ BoardPassResult boardByBoardPass(DosTextReader& log, ReportFile& report, const S
   const bool writtenAhead =
       tablesCanBeWrittenAhead(settings, tally, threads) && startTablesAhead(ahead, boards, settings, tally, threads);
   PrintedIds ids;
-  const BoardOrders orders = writtenAhead ? BoardOrders{} : sortKeptBoards(tally, settings, threads);
   int boardsProcessed = 0;
   int legendsWritten = 0;
   // In board order: a board read from the log may learn a higher ID number and names that later
@@ -76,8 +74,7 @@ BoardPassResult boardByBoardPass(DosTextReader& log, ReportFile& report, const S
     if (writtenAhead) {
       addTableAhead(ahead, i, report);
     } else {
-      BoardRecount recount = rescanBoard(board, log, report, settings, tally, std::move(pass.learned), ids, console,
-                                         keptBoardOrder(orders, board));
+      BoardRecount recount = rescanBoard(board, log, report, settings, tally, std::move(pass.learned), ids, console);
       pass.learned = std::move(recount.learned);
       if (!recount.outcome.ok()) {
         pass.outcome = recount.outcome;

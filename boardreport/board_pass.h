@@ -30,8 +30,8 @@ struct BoardPassResult {
 // again (rescanBoard); a log that cannot be read again at all (a pipe, a FIFO) fails before
 // anything is written when there is a board to write, with a message saying why on standard error,
 // as whether a board must be read again depends on the log's text. Stops with status 42 when no
-// memory is left to copy a handle or a board name. With threads above 1, the tables of the boards
-// that take their kept counts are sorted ahead by that many threads, or, with [Display] Silent on
-// and every board taking its kept counts, written ahead (the report and the console are the same).
+// memory is left to copy a handle or a board name. With threads above 1, [Display] Silent on and
+// every board taking its kept counts, the tables are written ahead by threads (the report and the
+// console are the same).
 BoardPassResult boardByBoardPass(DosTextReader& log, ReportFile& report, const Settings& settings,
                                  const TallyTables& tally, Console& console, unsigned threads = 1);

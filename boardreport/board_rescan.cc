@@ -101,8 +101,7 @@ BoardRecount recountBoard(int boardIndex, DosTextReader& log, const TallyTables&
 }
 
 BoardRecount rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report, const Settings& settings,
-                         const TallyTables& tally, LearnedFromLog learned, PrintedIds& printedIds, Console& console,
-                         const RankOrder* sortedAhead) {
+                         const TallyTables& tally, LearnedFromLog learned, PrintedIds& printedIds, Console& console) {
   const bool silent = settings.display.silent != 0;
   if (!silent) consolePrintf(console, ConsoleStream::Out, "ボード %2d 集計中."_con, boardIndex + 1);
   BoardRecount recount = recountBoard(boardIndex, log, tally, settings, console, std::move(learned));
@@ -111,8 +110,7 @@ BoardRecount rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report,
   // A board without a counted post has no table, and no order is made for it.
   if (recount.counts.totalPosts == 0) return recount;
   const RankOrder order =
-      sortByPosts(recount.counts.idPosts, recount.learned.maxIdNo, settings.board.sort != 0, settings, console,
-                  takesKeptCounts(boardIndex, tally) ? sortedAhead : nullptr);
+      sortByPosts(recount.counts.idPosts, recount.learned.maxIdNo, settings.board.sort != 0, settings, console);
   writeBoardIdTable(boardIndex, report, settings, tally, recount.counts, order, recount.learned, printedIds);
   return recount;
 }

@@ -34,9 +34,6 @@ BoardRecount recountBoard(int boardIndex, DosTextReader& log, const TallyTables&
                           Console& console, LearnedFromLog learned);
 
 // The board's recount (recountBoard) within its console line, unless [Display] Silent is on, then
-// its order by posts ([Board] Sort) and its table (writeBoardIdTable, which adds to printedIds). A
-// board that takes its kept counts takes sortedAhead as its order by posts, when given (see
-// boardreport/board_orders.h).
+// its order by posts ([Board] Sort) and its table (writeBoardIdTable, which adds to printedIds).
 BoardRecount rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report, const Settings& settings,
-                         const TallyTables& tally, LearnedFromLog learned, PrintedIds& printedIds, Console& console,
-                         const RankOrder* sortedAhead = nullptr);
+                         const TallyTables& tally, LearnedFromLog learned, PrintedIds& printedIds, Console& console);

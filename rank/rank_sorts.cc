@@ -28,7 +28,7 @@ RankOrder orderByPosts(std::span<const std::uint32_t, MAX_IDS> posts, int maxIdN
 }
 
 RankOrder sortByPosts(std::span<const std::uint32_t, MAX_IDS> posts, int maxIdNo, bool byPosts,
-                      const Settings& settings, Console& console, const RankOrder* sorted) {
+                      const Settings& settings, Console& console) {
   bool silent = settings.display.silent != 0;
   if (!byPosts) {
     // Nothing is sorted; the line that precedes this is closed with a backspace and a newline.
@@ -36,7 +36,7 @@ RankOrder sortByPosts(std::span<const std::uint32_t, MAX_IDS> posts, int maxIdNo
     return identityOrder();
   }
   if (!silent) consoleText(console, ConsoleStream::Out, "ソート中..."_con);
-  const RankOrder order = sorted != nullptr ? *sorted : orderByPosts(posts, maxIdNo);
+  const RankOrder order = orderByPosts(posts, maxIdNo);
   if (!silent) consoleText(console, ConsoleStream::Out, "終了.\n"_con);
   return order;
 }

@@ -30,9 +30,8 @@ RankOrder orderByPosts(std::span<const std::uint32_t, MAX_IDS> posts, int maxIdN
 
 // By posts (posts per ID over IDs 0 to maxIdNo); the identity order unless byPosts is on ([ID] Sort
 // for the main report, [Board] Sort for the per-board tables), with the console texts of either.
-// When sorted is given, it is the order that sorting gives, made ahead, and is taken instead.
 RankOrder sortByPosts(std::span<const std::uint32_t, MAX_IDS> posts, int maxIdNo, bool byPosts,
-                      const Settings& settings, Console& console, const RankOrder* sorted = nullptr);
+                      const Settings& settings, Console& console);
 // The ID post table's: by the tally's posts per ID.
 inline RankOrder sortByPosts(const TallyTables& tables, bool byPosts, const Settings& settings, Console& console) {
   return sortByPosts(tables.idPosts, tables.maxIdNo, byPosts, settings, console);

@@ -148,10 +148,6 @@ TEST(BoardRecountEquivalence, EveryBoardMendedAroundTheHazardsIsItsReadingWhole)
   expectSameRuns(Recount::MendEveryBoard, 1, false, IN_STRETCHES);
 }
 
-// Boards sorted ahead by threads give the tables that sorting each board in turn gives, also where
-// boards read from the log come between them.
-TEST(BoardRecountEquivalence, BoardsSortedAheadAreThoseSortedInTurn) { expectSameRuns(Recount::AsSettled, 3); }
-
 // With [Display] Silent on, the tables written ahead into memory by threads (on the logs where
 // every board takes its kept counts) are those written in turn, in every framing.
 TEST(BoardRecountEquivalence, TablesWrittenAheadAreThoseWrittenInTurn) {

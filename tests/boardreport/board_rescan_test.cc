@@ -138,14 +138,16 @@ TEST(RescanBoard, AHeaderSubjectOfAnotherBoardIsReadAsAMessage) {
                  "All      計     2 名        2     1     1         50.00  50.00\n\n"_sj));
   EXPECT_EQ(run.learned.maxIdNo, 4);
   EXPECT_EQ(run.tables->maxIdNo, 2);
-  // Board 5, after board 3 raised maxIdNo, comes out the same when it was sorted ahead (with the
-  // IDs past the scan's after its order: SYSOP, ID 0, is listed once).
+  // Board 5, sorted over the IDs up to the one board 3 learned, from its kept counts, comes out as
+  // reading it from the log gives it: SYSOP, ID 0, is listed once.
   settings.board.sort = 1;
   const std::string withSysop = log + message("SYSOP", "s", STAMP, 5, "五"_sj, "z");
-  PassRun sortedInTurn = scanTextAndPass(withSysop, settings, false);
-  PassRun sortedAhead = scanTextAndPass(withSysop, settings, false, 3);
-  EXPECT_EQ(sortedAhead.report, sortedInTurn.report);
-  EXPECT_NE(sortedAhead.report.find(crlf("\n<05> "_sj)), std::string::npos);
+  const PassRun kept = scanTextAndPass(withSysop, settings, false);
+  const PassRun read = scanTextAndPass(withSysop, settings, true);
+  EXPECT_EQ(kept.report, read.report);
+  const std::string board5 = kept.report.substr(kept.report.find(crlf("\n<05> "_sj)));
+  EXPECT_EQ(board5.find("SYSOP "), board5.rfind("SYSOP "));
+  EXPECT_NE(board5.find("SYSOP "), std::string::npos);
 }
 
 TEST(RescanBoard, BoardsReadFromTheLogSeeWhatEarlierOnesRecorded) {

@@ -69,13 +69,6 @@ TEST(RankSorts, ByPostsTiesComeOutAsTheExchangeProcedureLeavesThem) {
   f.tables->idPosts[6] = 9;
   EXPECT_EQ(orderPrefix(sortByPosts(*f.tables, true, *f.settings, f.console.console()), 7),
             (std::vector<std::int16_t>{4, 3, 2, 1, 0, 5, 6}));
-  // The order made ahead is taken as it is, with the sort's console texts.
-  RankOrder ahead = identityOrder();
-  ahead[0] = 3;
-  ahead[3] = 0;
-  CapturedConsole console;
-  EXPECT_EQ(sortByPosts(f.tables->idPosts, 4, true, *f.settings, console.console(), &ahead), ahead);
-  EXPECT_EQ(console.out(), "ソート中...終了.\n"_sj);
 }
 
 TEST(RankSorts, OnlyPositionsUpToMaxIdNoTakePart) {
