@@ -1,6 +1,7 @@
 // A board's recount, from the counts kept by the scan or by reading the log again.
 #include "boardreport/board_rescan.h"
 
+#include <algorithm>
 #include <new>
 
 #include "boardreport/board_id_table.h"
@@ -42,8 +43,9 @@ StageOutcome readBoardFromLog(int boardIndex, DosTextReader& log, const Settings
     if (!dosReadPiece(log, piece)) break;
     if (!isHeaderLine(piece)) continue;
     if (readRecord(log, piece, filter, record) == RecordVerdict::Skipped) continue;
-    const int idNo = idNoFromId(record.header.idText.view(), settings, tables);
+    const int idNo = idNoFromId(record.header.idText.view(), settings);
     if (idNo < 0) continue;
+    tables.maxIdNo = std::max(tables.maxIdNo, static_cast<std::int16_t>(idNo));
     try {
       countReread(record, static_cast<std::size_t>(idNo), board, tables);
     } catch (const std::bad_alloc&) {

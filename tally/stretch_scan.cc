@@ -51,6 +51,7 @@ void countMessage(const LogRecord& record, int idNo, const Settings& settings, T
   const auto board = static_cast<std::size_t>(record.boardIndex());
   const auto hour = static_cast<std::size_t>(record.time.time.hour);
   const auto id = static_cast<std::size_t>(idNo);
+  if (idNo > tables.maxIdNo) tables.maxIdNo = static_cast<std::int16_t>(idNo);
   const bool first = tables.boardPosts[board] == 0;
   if (first) tables.boardFirstOffset[board] = record.offset;
   keepForRescan(record, board, id, first, tables.boardRecounts);
@@ -112,7 +113,7 @@ StretchEnd scanRecords(DosTextReader& log, const LogStretch& stretch, const Sett
     if constexpr (Noting) noteRecord(*notes, record, headerLine);
     if (verdict == RecordVerdict::Skipped) continue;
     if (record.subjectIsHeader) noteHazard(record, tables.boardRecounts);
-    int idNo = idNoFromId(record.header.idText.view(), settings, tables);
+    int idNo = idNoFromId(record.header.idText.view(), settings);
     if (idNo < 0) {
       if constexpr (Noting) noteUncountedId(*notes, record, headerLine);
       continue;

@@ -172,6 +172,16 @@ TEST(LogScanner, GuestAndUnmappableIdsLeaveMaxIdNo) {
   EXPECT_EQ(scan.out, INIT_TEXT + closingText(9, "SYSOP"));
 }
 
+TEST(LogScanner, MaxIdNoIsTheHighestCountedNumberWhateverTheOrder) {
+  Scan scan;
+  scan.settings->boardEnabled[4] = 0;
+  scan.run(message("ABC010", "96/05/12 10:00:00", 3, "a") + message("ABC003", "96/05/12 10:00:00", 3, "b") +
+           message("ABC050", "96/05/12 10:00:00", 5, "off the board set") + message("SYSOP", "96/05/12 10:00:00", 3, "c") +
+           message("GUEST", "96/05/12 10:00:00", 3, "d"));
+  EXPECT_EQ(scan.tables->maxIdNo, 10);
+  EXPECT_EQ(scan.out, INIT_TEXT + closingText(20, "ABC010"));
+}
+
 TEST(LogScanner, Pass42SharesTheCounters) {
   Scan scan;
   scan.run(message("ABC042", "96/05/12 10:00:00", 3, "a") + message("ABC043", "96/05/12 10:00:00", 3, "b") +
