@@ -47,7 +47,7 @@ void keepForRescan(const LogRecord& record, std::size_t board, std::size_t id, b
   if (recounts.unaddedCount == recounts.unadded.size()) addKeptMessages(recounts);
 }
 
-void countMessage(const LogRecord& record, int idNo, const Settings& settings, TallyTables& tables) {
+void countMessage(const LogRecord& record, int idNo, TallyTables& tables) {
   const auto board = static_cast<std::size_t>(record.boardIndex());
   const auto hour = static_cast<std::size_t>(record.time.time.hour);
   const auto id = static_cast<std::size_t>(idNo);
@@ -61,7 +61,7 @@ void countMessage(const LogRecord& record, int idNo, const Settings& settings, T
   ++tables.boardPosts[board];
   ++tables.hourPosts[hour];
   ++tables.idPosts[id];
-  if (settings.idHour.calc != 0) ++tables.idHourPosts[id][hour];
+  if (tables.shape.postsPerIdHour) ++tables.idHourPosts[id][hour];
   countDay(tables.dayCounts, record.time.time, record.isReply);
   if (record.isReply) {
     ++tables.totalRes;
@@ -89,7 +89,6 @@ void dot(ProgressDots& dots) {
 // without the notes.
 template <bool Noting>
 struct StretchCounting {
-  const Settings& settings;
   TallyTables& tables;
   ProgressDots& dots;
   ScanNotes* notes;
@@ -114,7 +113,7 @@ struct StretchCounting {
   }
 
   bool count(const LogRecord& record, int idNo) {
-    countMessage(record, idNo, settings, tables);
+    countMessage(record, idNo, tables);
     try {
       recordNames(record, idNo, tables);
     } catch (const std::bad_alloc&) {
@@ -136,7 +135,7 @@ StretchEnd scanRecords(DosTextReader& log, const LogStretch& stretch, const Sett
     end.textEnded = end.readError = true;
     return end;
   }
-  StretchCounting<Noting> counting{settings, tables, dots, notes, end};
+  StretchCounting<Noting> counting{tables, dots, notes, end};
   if (readRecords(log, stretch.end, filter, settings, counting) == RecordsEnd::TextEnded) end.textEnded = true;
   addKeptMessages(tables.boardRecounts);
   if (tables.boardRecounts.kept.carryLost) end.outOfMemory = true;
