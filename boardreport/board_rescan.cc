@@ -8,7 +8,7 @@
 #include "boardreport/hazard_windows.h"
 #include "platform/fatal_stops.h"
 #include "tally/log_records.h"
-#include "tally/member_ids.h"
+#include "tally/record_loop.h"
 
 namespace {
 
@@ -18,6 +18,30 @@ std::uint64_t dotInterval(const Settings& settings) {
   return static_cast<std::uint64_t>(settings.display.period);
 }
 
+// The board's messages counted again until its count is reached, with a dot at each multiple of
+// the interval.
+struct BoardReading {
+  std::size_t board;
+  std::uint64_t stopCount;
+  std::uint64_t dots;
+  const TallyTables& tally;
+  BoardCounts& counts;
+  LearnedFromLog& learned;
+  Console& console;
+
+  bool enough() const { return counts.totalPosts >= stopCount; }
+
+  bool count(const LogRecord& record, int idNo) {
+    try {
+      countReread(record, static_cast<std::size_t>(idNo), board, tally, counts, learned);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    if (dots > 0 && counts.totalPosts % dots == 0) consoleDot(console);
+    return true;
+  }
+};
+
 // Reads the board's messages from its first counted one until its count is reached, with the
 // scan's records and period test; only this board's messages are selected, whatever the board set.
 StageOutcome readBoardFromLog(int boardIndex, DosTextReader& log, const Settings& settings, const TallyTables& tally,
@@ -25,25 +49,9 @@ StageOutcome readBoardFromLog(int boardIndex, DosTextReader& log, const Settings
   const auto board = static_cast<std::size_t>(boardIndex);
   RecordFilter filter{settings.periodStart, settings.periodEnd, {}};
   filter.boards[board] = 1;
-  const std::uint64_t stopCount = tally.boardPosts[board];
-  const std::uint64_t dots = dotInterval(settings);
   if (!dosSeek(log, tally.boardFirstOffset[board])) return {BOARD_STAGE_FAILED};
-  LogRecord record;
-  Piece piece;
-  while (counts.totalPosts < stopCount) {
-    skipNonHeaderLines(log);
-    if (!dosReadPiece(log, piece)) break;
-    if (!isHeaderLine(piece)) continue;
-    if (readRecord(log, piece, filter, record) == RecordVerdict::Skipped) continue;
-    const int idNo = learnedIdNo(record, settings, learned);
-    if (idNo < 0) continue;
-    try {
-      countReread(record, static_cast<std::size_t>(idNo), board, tally, counts, learned);
-    } catch (const std::bad_alloc&) {
-      return {OUT_OF_MEMORY};
-    }
-    if (dots > 0 && counts.totalPosts % dots == 0) consoleDot(console);
-  }
+  BoardReading reading{board, tally.boardPosts[board], dotInterval(settings), tally, counts, learned, console};
+  if (readRecords(log, UINT64_MAX, filter, settings, reading) == RecordsEnd::Stopped) return {OUT_OF_MEMORY};
   return {};
 }
 

@@ -157,7 +157,7 @@ WindowEnd readWindow(Mending& m, std::uint64_t hazardAt, std::uint64_t& metAt) {
     }
     if (first || rereadAt < scanAt) {
       if (!readStep(m, rereadAt, m.boardFilter, record)) continue;
-      const int idNo = learnedIdNo(record, m.settings, m.learned);
+      const int idNo = idNoFromId(record.header.idText.view(), m.settings);
       if (idNo < 0) continue;
       countReread(record, static_cast<std::size_t>(idNo), m.board, m.tally, m.counts, m.learned);
       ++reread;
@@ -208,14 +208,9 @@ MendedRecount mend(Mending& m) {
 
 }  // namespace
 
-int learnedIdNo(const LogRecord& record, const Settings& settings, LearnedFromLog& learned) {
-  const int idNo = idNoFromId(record.header.idText.view(), settings);
-  if (idNo > learned.maxIdNo) learned.maxIdNo = static_cast<std::int16_t>(idNo);
-  return idNo;
-}
-
 void countReread(const LogRecord& record, std::size_t idNo, std::size_t board, const TallyTables& tally,
                  BoardCounts& counts, LearnedFromLog& learned) {
+  if (idNo > static_cast<std::size_t>(learned.maxIdNo)) learned.maxIdNo = static_cast<std::int16_t>(idNo);
   ++counts.totalPosts;
   ++counts.idPosts[idNo];
   if (record.isReply) {

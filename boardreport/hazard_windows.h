@@ -38,11 +38,8 @@ enum class MendedRecount {
 MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settings& settings, const TallyTables& tally,
                                 BoardCounts& counts, LearnedFromLog& learned);
 
-// The ID number of a message that a reading of a board counts, learned as the highest where it is.
-int learnedIdNo(const LogRecord& record, const Settings& settings, LearnedFromLog& learned);
-
-// Counts a message that the rereading of board index board counts, as ID number idNo, learning its
-// handle and board name where neither the tally nor learned holds one. Throws std::bad_alloc when
-// no memory is left for them.
+// Counts a message that the rereading of board index board counts, as ID number idNo, learning the
+// number as the highest where it is, and its handle and board name where neither the tally nor
+// learned holds one. Throws std::bad_alloc when no memory is left for them.
 void countReread(const LogRecord& record, std::size_t idNo, std::size_t board, const TallyTables& tally,
                  BoardCounts& counts, LearnedFromLog& learned);

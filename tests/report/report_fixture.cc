@@ -23,7 +23,7 @@ RankOrder listedFirst(const std::vector<int>& idNos) {
 }  // namespace
 
 std::unique_ptr<TallyTables> fixtureTables() {
-  auto tables = tallyTablesFor(true);
+  auto tables = tallyTablesFor({.postsPerIdHour = true});
   struct Member {
     int idNo;
     const char* handle;
@@ -83,7 +83,7 @@ Settings fixtureSettings() {
 }
 
 std::unique_ptr<TallyTables> tablesWithIds(const std::vector<IdCount>& ids) {
-  auto tables = tallyTablesFor(true);
+  auto tables = tallyTablesFor({.postsPerIdHour = true});
   for (const IdCount& id : ids) {
     tables->idPosts[id.idNo] = id.posts;
     tables->idRes[id.idNo] = id.res;
