@@ -145,7 +145,7 @@ TEST(RescanBoard, AHeaderSubjectOfAnotherBoardIsReadAsAMessage) {
   const PassRun kept = scanTextAndPass(withSysop, settings, false);
   const PassRun read = scanTextAndPass(withSysop, settings, true);
   EXPECT_EQ(kept.report, read.report);
-  const std::string board5 = kept.report.substr(kept.report.find(crlf("\n<05> "_sj)));
+  const std::string board5 = kept.report.substr(kept.report.find(crlf("\n<05> ")));
   EXPECT_EQ(board5.find("SYSOP "), board5.rfind("SYSOP "));
   EXPECT_NE(board5.find("SYSOP "), std::string::npos);
 }
