@@ -136,9 +136,8 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   auto loaded = std::make_unique<Settings>();
 
   consoleText(console, ConsoleStream::Out, "ZERVA Ranking集計 program version " TLZ_VERSION_TEXT "\n\n"_con);
-  if (auto stop = loadSettings(*loaded, profilePath, console)) {
-    return stopRun(console, *stop);
-  }
+  StageOutcome settingsRead = loadSettings(*loaded, profilePath, console);
+  if (!settingsRead.ok()) return stopRun(console, *settingsRead.stop);
   consolePrintf(console, ConsoleStream::Out, "Available memory %llu bytes.\n\n"_con,
                 static_cast<unsigned long long>(freeMemoryBytes()));
 

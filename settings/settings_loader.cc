@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/fatal_stops.h"
 #include "settings/profile_file.h"
 #include "settings/period_date.h"
 #include "settings/settings_summary.h"
@@ -160,7 +161,7 @@ bool selectsAnyBoard(const Settings& settings) {
   return anyBoard;
 }
 
-std::optional<Stop> loadSettings(Settings& settings, const std::string& profilePath, Console& console) {
+StageOutcome loadSettings(Settings& settings, const std::string& profilePath, Console& console) {
   settings.profilePath = profilePath;
   settings.periodStart = Settings{}.periodStart;
   settings.periodEnd = Settings{}.periodEnd;
@@ -168,12 +169,9 @@ std::optional<Stop> loadSettings(Settings& settings, const std::string& profileP
 
   if (!readSettingsFile(settings, settings.profilePath)) {
     consoleText(console, ConsoleStream::Err, "設定ファイルがありません。\n"_con);
-    return std::nullopt;
+    return {};
   }
-  if (!selectsAnyBoard(settings)) {
-    static const Stop noBoard{10, ConsoleStream::Out, &"集計すべきボードを設定して下さい。\n\n"_con};
-    return noBoard;
-  }
+  if (!selectsAnyBoard(settings)) return {NO_BOARD_SELECTED};
   if (settings.display.silent == 0) printSettingsSummary(settings, console);
-  return std::nullopt;
+  return {};
 }
