@@ -142,14 +142,13 @@ int runDriver(int argc, const char* const* argv, Console& console) {
                 static_cast<unsigned long long>(freeMemoryBytes()));
 
   CommandLine line;
-  if (parseCommandLine(options.arguments, line, *loaded, console) != 0) {
-    return stopRun(console, BAD_PARAMETERS);
-  }
+  StageOutcome lineRead = parseCommandLine(options.arguments, line, *loaded, console);
+  if (!lineRead.ok()) return stopRun(console, *lineRead.stop);
   // From here on the settings are frozen: what a stage derives from them is its own value.
   const Settings& settings = *loaded;
-  if (line.showUsage) return stopRun(console, printUsage(console));
-  if (options.html && checkPageName(*options.html, line, console) != 0) {
-    return stopRun(console, BAD_PARAMETERS);
+  if (options.html) {
+    StageOutcome pageName = checkPageName(*options.html, line, console);
+    if (!pageName.ok()) return stopRun(console, *pageName.stop);
   }
 
   std::unique_ptr<TallyTables> tables;
