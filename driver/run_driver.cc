@@ -205,7 +205,8 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   if (tables->totalPosts == 0) return stopRun(console, NOTHING_COUNTED);
 
   const RankOrder idOrder = sortByPosts(*tables, settings.id.sort != 0, settings, console);
-  if (!writeMainReport(files.report, settings, *tables, idOrder, console)) return stopRun(console, OUTPUT_FAILED);
+  StageOutcome mainReport = writeMainReport(files.report, settings, *tables, idOrder, console);
+  if (!mainReport.ok()) return stopRun(console, *mainReport.stop);
   // The page's run-wide figures, before the board-by-board stage reuses the per-ID counts.
   if (options.html) {
     files.page.figures = std::make_unique<PageFigures>(runFigures(*tables, settings));
