@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <optional>
 #include <string>
 
 #include "boardreport/board_pass.h"
@@ -84,33 +83,37 @@ std::string groupedDigits(std::uint64_t count) {
   return grouped;
 }
 
-// The long options that end the process before the banner: the help, the version, a refused
-// option or a given profile that cannot be read. Gives the exit status, or nothing for a run.
-std::optional<int> endBeforeTheRun(const OptionsRead& options, Console& console) {
+// The ends of a run before its banner, whose texts are written by the time they are given.
+const Stop ANSWERED{0, ConsoleStream::Out, nullptr};
+const Stop OPTION_REFUSED{1, ConsoleStream::Err, nullptr};
+
+// The long options that end the process before the banner: the help or the version (ANSWERED), a
+// refused option or a given profile that cannot be read (OPTION_REFUSED). Ok for a run.
+StageOutcome endBeforeTheRun(const OptionsRead& options, Console& console) {
   switch (options.verdict) {
     case OptionsVerdict::Help:
       consoleBytes(console, ConsoleStream::Out, helpText());
-      return 0;
+      return {ANSWERED};
     case OptionsVerdict::Version:
       consoleBytes(console, ConsoleStream::Out, versionLine());
-      return 0;
+      return {ANSWERED};
     case OptionsVerdict::Refused:
       consoleBytes(console, ConsoleStream::Err, options.refusal);
-      return 1;
+      return {OPTION_REFUSED};
     case OptionsVerdict::Run:
       break;
   }
-  if (!options.profile) return std::nullopt;
+  if (!options.profile) return {};
   ProfileFile given;
   if (!profileOpen(given, *options.profile)) {
     const std::string reason = std::strerror(errno);
     consoleBytes(console, ConsoleStream::Err, "tlz: cannot read the profile ");
     consoleName(console, ConsoleStream::Err, *options.profile);
     consoleBytes(console, ConsoleStream::Err, ": " + reason + "\n");
-    return 1;
+    return {OPTION_REFUSED};
   }
   profileClose(given);
-  return std::nullopt;
+  return {};
 }
 
 // A TLZ_CONSOLE_ENCODING that names no known encoding is said once; auto applies.
@@ -125,7 +128,8 @@ void warnOfUnknownEncoding(Console& console) {
 
 int runDriver(int argc, const char* const* argv, Console& console) {
   const OptionsRead options = readLongOptions(argc, argv);
-  if (std::optional<int> status = endBeforeTheRun(options, console)) return *status;
+  StageOutcome beforeTheRun = endBeforeTheRun(options, console);
+  if (!beforeTheRun.ok()) return stopRun(console, *beforeTheRun.stop);
   warnOfUnknownEncoding(console);
   if (options.check) return runCheckCommand(options, executablePath(argc > 0 ? argv[0] : nullptr), console);
   const std::string profilePath =
