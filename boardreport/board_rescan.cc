@@ -1,13 +1,14 @@
 // A board's recount, from the counts kept by the scan or by reading the log again.
 #include "boardreport/board_rescan.h"
 
+#include <algorithm>
 #include <new>
 
 #include "boardreport/board_id_table.h"
 #include "boardreport/hazard_windows.h"
 #include "platform/fatal_stops.h"
 #include "tally/log_records.h"
-#include "tally/member_ids.h"
+#include "tally/record_loop.h"
 
 namespace {
 
@@ -25,6 +26,29 @@ std::uint64_t dotInterval(const Settings& settings) {
   return static_cast<std::uint64_t>(settings.display.period);
 }
 
+// The board's messages counted again into the tables until its count is reached, with a dot at
+// each multiple of the interval.
+struct BoardReading {
+  std::size_t board;
+  std::uint64_t stopCount;
+  std::uint64_t dots;
+  TallyTables& tables;
+  Console& console;
+
+  bool enough() const { return tables.totalPosts >= stopCount; }
+
+  bool count(const LogRecord& record, int idNo) {
+    tables.maxIdNo = std::max(tables.maxIdNo, static_cast<std::int16_t>(idNo));
+    try {
+      countReread(record, static_cast<std::size_t>(idNo), board, tables);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    if (dots > 0 && tables.totalPosts % dots == 0) consoleDot(console);
+    return true;
+  }
+};
+
 // Reads the board's messages from its first counted one until its count is reached, with the
 // scan's records and period test; only this board's messages are selected, whatever the board set.
 StageOutcome readBoardFromLog(int boardIndex, DosTextReader& log, const Settings& settings, TallyTables& tables,
@@ -32,25 +56,9 @@ StageOutcome readBoardFromLog(int boardIndex, DosTextReader& log, const Settings
   const auto board = static_cast<std::size_t>(boardIndex);
   RecordFilter filter{settings.periodStart, settings.periodEnd, {}};
   filter.boards[board] = 1;
-  const std::uint64_t stopCount = tables.boardPosts[board];
-  const std::uint64_t dots = dotInterval(settings);
   if (!dosSeek(log, tables.boardFirstOffset[board])) return {BOARD_STAGE_FAILED};
-  LogRecord record;
-  Piece piece;
-  while (tables.totalPosts < stopCount) {
-    skipNonHeaderLines(log);
-    if (!dosReadPiece(log, piece)) break;
-    if (!isHeaderLine(piece)) continue;
-    if (readRecord(log, piece, filter, record) == RecordVerdict::Skipped) continue;
-    const int idNo = idNoFromId(record.header.idText.view(), settings, tables);
-    if (idNo < 0) continue;
-    try {
-      countReread(record, static_cast<std::size_t>(idNo), board, tables);
-    } catch (const std::bad_alloc&) {
-      return {OUT_OF_MEMORY};
-    }
-    if (dots > 0 && tables.totalPosts % dots == 0) consoleDot(console);
-  }
+  BoardReading reading{board, tables.boardPosts[board], dotInterval(settings), tables, console};
+  if (readRecords(log, UINT64_MAX, filter, settings, reading) == RecordsEnd::Stopped) return {OUT_OF_MEMORY};
   return {};
 }
 

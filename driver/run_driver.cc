@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "boardreport/board_pass.h"
 #include "driver/check_command.h"
@@ -155,23 +156,20 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     if (!pageName.ok()) return stopRun(console, *pageName.stop);
   }
 
-  std::unique_ptr<TallyTables> tables;
+  // The tally's tables are made before the log is opened: a run without the memory for them
+  // stops before it touches a file. Posts per day are counted only for the page, so that a run
+  // without one is not slowed.
+  std::unique_ptr<TallyTables> emptyTally;
   try {
-    tables = tallyTablesFor(settings.idHour.calc != 0);
+    emptyTally = tallyTablesFor(tallyShapeFor(settings, options.html.has_value()));
+  } catch (const DayTableShortage&) {
+    return stopRun(console, OUT_OF_MEMORY);
   } catch (const std::bad_alloc&) {
     const std::uint64_t available = freeMemoryBytes();
     const std::uint64_t shortfall = available < ID_HOUR_TABLE_BYTES ? ID_HOUR_TABLE_BYTES - available : ID_HOUR_TABLE_BYTES;
     consolePrintf(console, ConsoleStream::Err, "メモリが足りません.\nあと %llu bytes 必要です。\n"_con,
                   static_cast<unsigned long long>(shortfall));
     return 100;
-  }
-  // Posts per day are counted only for the page, so that a run without one is not slowed.
-  if (options.html) {
-    try {
-      tables->dayCounts = dayTableFor(settings.periodStart, settings.periodEnd);
-    } catch (const std::bad_alloc&) {
-      return stopRun(console, OUT_OF_MEMORY);
-    }
   }
 
   OpenFiles files;
@@ -203,8 +201,9 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   }
 
   const ScanPlan plan = scanPlanFor(std::getenv("TLZ_THREADS"), processorsAvailable());
-  StageOutcome scan = scanLog(files.log, settings, *tables, console, plan);
-  if (!scan.ok()) return stopRun(console, *scan.stop);
+  ScannedLog scanned = scanLog(files.log, std::move(emptyTally), settings, console, plan);
+  if (!scanned.outcome.ok()) return stopRun(console, *scanned.outcome.stop);
+  TallyTables* tables = scanned.tally.get();
   consoleBytes(console, ConsoleStream::Out, "\n");
   if (tables->totalPosts == 0) return stopRun(console, NOTHING_COUNTED);
 

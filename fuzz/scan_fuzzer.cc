@@ -7,6 +7,7 @@
 // scan in stretches, each as short as it may be); the rest is the log.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <tuple>
 
 #include "boardreport/board_id_table.h"
@@ -32,13 +33,13 @@ auto countedFields(const TallyTables& t) {
 
 std::unique_ptr<TallyTables> scanned(const std::string& path, const Settings& settings, const ScanPlan& plan,
                                      StageOutcome& outcome) {
-  auto tables = tallyTablesFor(settings.idHour.calc != 0);
   Console console = silentConsole();
   DosTextReader log;
   if (!dosOpen(log, path)) return nullptr;
-  outcome = scanLog(log, settings, *tables, console, plan);
+  ScannedLog scan = scanLog(log, tallyTablesFor(tallyShapeFor(settings, false)), settings, console, plan);
   dosClose(log);
-  return tables;
+  outcome = scan.outcome;
+  return std::move(scan.tally);
 }
 
 // What a board's recount counts and records.

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boardreport/board_fixture.h"
@@ -103,14 +104,15 @@ const ScanPlan IN_STRETCHES{.threads = 5, .minStretchBytes = 1};
 WholeRun runStages(const std::string& logPath, const Settings& profile, Recount recount, unsigned threads = 1,
                    const ScanPlan& plan = {}) {
   auto settings = std::make_unique<Settings>(profile);
-  auto tables = tallyTablesFor(settings->idHour.calc != 0);
   TempDir dir;
   DosTextReader log;
   EXPECT_TRUE(dosOpen(log, logPath));
   ReportFile report;
   EXPECT_TRUE(reportCreate(report, dir / "MSG.RNK"));
   CapturedConsole console;
-  EXPECT_TRUE(scanLog(log, *settings, *tables, console.console(), plan).ok());
+  ScannedLog scanned = scanLog(log, tallyTablesFor(tallyShapeFor(*settings, false)), *settings, console.console(), plan);
+  EXPECT_TRUE(scanned.outcome.ok());
+  std::unique_ptr<TallyTables> tables = std::move(scanned.tally);
   if (recount == Recount::MendEveryBoard) tables->boardRecounts.needsRescan.fill(1);
   if (recount == Recount::ReadEveryBoard) markEveryBoardForReading(tables->boardRecounts);
   const RankOrder idOrder = sortByPosts(*tables, settings->id.sort != 0, *settings, console.console());

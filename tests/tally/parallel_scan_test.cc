@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp932.h"
@@ -21,7 +22,7 @@
 namespace {
 
 struct ScanResult {
-  std::unique_ptr<TallyTables> tables = std::make_unique<TallyTables>();
+  std::unique_ptr<TallyTables> tables;
   // The status of the stop that ended the scan; 0 when it ended well.
   int stopStatus = 0;
   std::string console;
@@ -31,15 +32,14 @@ struct ScanResult {
 ScanResult scan(const std::string& logPath, const Settings& settings, const ScanPlan& plan,
                 const std::function<void()>& afterOpening = {}) {
   ScanResult result;
-  if (settings.idHour.calc != 0) result.tables->idHourPosts.assign(MAX_IDS, {});
-  result.tables->dayCounts = dayTableFor(settings.periodStart, settings.periodEnd);
   DosTextReader reader;
   EXPECT_TRUE(dosOpen(reader, logPath));
   if (afterOpening) afterOpening();
   CapturedConsole console;
-  StageOutcome outcome = scanLog(reader, settings, *result.tables, console.console(), plan);
+  ScannedLog scanned = scanLog(reader, tallyTablesFor(tallyShapeFor(settings, true)), settings, console.console(), plan);
   dosClose(reader);
-  result.stopStatus = outcome.ok() ? 0 : outcome.stop->status;
+  result.tables = std::move(scanned.tally);
+  result.stopStatus = scanned.outcome.ok() ? 0 : scanned.outcome.stop->status;
   result.console = maskMemory(console.out() + console.err());
   return result;
 }
