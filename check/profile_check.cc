@@ -287,7 +287,8 @@ void checkKind(const ProfileKey& entry, const ProfileLookup& lookup, const Setti
 void checkCut(ProfileFile& profile, const ProfileLookup& lookup, std::uint64_t line, Findings& findings) {
   if (!lookup.result.hasValue() || lookup.result.length < lookup.limit) return;
   std::string whole;
-  if (profileFindWhole(profile, lookup.section.c_str(), lookup.key.c_str(), whole).length <= lookup.result.length) return;
+  const ProfileResult wholeRead = profileFindWhole(profile, lookup.section.c_str(), lookup.key.c_str(), whole);
+  if (wholeRead.length <= lookup.result.length) return;
   addFinding(findings, FindingLevel::Warning, line,
              keyName(lookup.section, lookup.key) + " is " + std::to_string(whole.size()) + " bytes long: only its first " +
                  std::to_string(lookup.limit) + " are read");

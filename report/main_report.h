@@ -14,5 +14,5 @@
 //
 // In an upload file an article is left open exactly when split mode is off or the report is the
 // simple one; the closing text ends it.
-StageOutcome writeMainReport(ReportFile& report, const Settings& settings, const TallyTables& tables, const RankOrder& idOrder,
-                     Console& console);
+StageOutcome writeMainReport(ReportFile& report, const Settings& settings, const TallyTables& tables,
+                             const RankOrder& idOrder, Console& console);

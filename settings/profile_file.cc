@@ -153,7 +153,8 @@ ProfileResult lookUp(ProfileFile& profile, const char* section, const char* key,
   // A profile that is not open has no section.
   ProfileResult result{ProfileFound::PROFILE_NO_SECTION};
   if (profile.isOpen && dosSeek(profile.reader, 0) && findSection(profile, section)) {
-    result = findKeyInSection(profile, key) ? readValue(profile, value, limit) : ProfileResult{ProfileFound::PROFILE_NO_KEY};
+    result = findKeyInSection(profile, key) ? readValue(profile, value, limit)
+                                            : ProfileResult{ProfileFound::PROFILE_NO_KEY};
   }
   if (profile.trace != nullptr) {
     const bool found = result.keyFound();

@@ -2,7 +2,7 @@
 //
 // This is not a general INI parser. Its quirks are behaviour that operators' profiles rely on: the
 // first non-blank character after a key name is its separator whatever it is, a separator followed by
-// nothing gives ProfileFound::PROFILE_EMPTY, names are compared on 32 characters, and what follows a header's ']'
+// nothing gives PROFILE_EMPTY, names are compared on 32 characters, and what follows a header's ']'
 // never forms a key line. Every lookup reads the file again from its beginning, so the order of
 // sections and keys does not matter.
 #pragma once
@@ -148,7 +148,8 @@ ProfileResult profileGetInt(ProfileFile& profile, const char* section, const cha
 ProfileResult profileGetBool(ProfileFile& profile, const char* section, const char* key, std::int16_t& out);
 
 // As profileFind, with the ASCII letters a to z of the value turned into capitals.
-ProfileResult profileGetUpper(ProfileFile& profile, const char* section, const char* key, char* out, std::size_t outSize);
+ProfileResult profileGetUpper(ProfileFile& profile, const char* section, const char* key, char* out,
+                              std::size_t outSize);
 
 // The leading decimal number of text as an integer value reads it: white space skipped, an optional
 // sign, digits up to the first other byte (none give 0), clamped to -32768..32767.

@@ -54,7 +54,8 @@ void readOutputType(ProfileFile& profile, std::uint8_t& type) {
 void readDate(ProfileFile& profile, const char* key, DateTime& date) {
   char value[PROFILE_TEXT_BUFFER];
   long long numbers[3];
-  if (!profileFind(profile, "Period", key, value, sizeof value).hasBytes() || scanPeriodDate(value, numbers) < 3) return;
+  if (!profileFind(profile, "Period", key, value, sizeof value).hasBytes()) return;
+  if (scanPeriodDate(value, numbers) < 3) return;
   date.year = completeYear(numbers[0]);
   date.month = numbers[1];
   date.day = numbers[2];
@@ -82,7 +83,9 @@ void readBoardSet(ProfileFile& profile, Settings& settings) {
   for (int board = 1; board <= MAX_BOARDS; ++board) {
     char value[PROFILE_TEXT_BUFFER];
     const ProfileResult result = profileFind(profile, section, std::to_string(board).c_str(), value, sizeof value);
-    if (result.hasBytes() || result.found == ProfileFound::PROFILE_EMPTY) settings.boardEnabled[board - 1] = leaveOut ? 0 : 1;
+    if (result.hasBytes() || result.found == ProfileFound::PROFILE_EMPTY) {
+      settings.boardEnabled[board - 1] = leaveOut ? 0 : 1;
+    }
   }
 }
 
