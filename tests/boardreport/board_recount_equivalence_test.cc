@@ -87,7 +87,7 @@ WholeRun runStages(const std::string& logPath, const Settings& profile, Recount 
   if (recount == Recount::MendEveryBoard) tables->boardRecounts.needsRescan.fill(1);
   if (recount == Recount::ReadEveryBoard) markEveryBoardForReading(tables->boardRecounts);
   const RankOrder idOrder = sortByPosts(*tables, settings->id.sort != 0, *settings, console.console());
-  EXPECT_TRUE(writeMainReport(report, *settings, *tables, idOrder, console.console()));
+  EXPECT_TRUE(writeMainReport(report, *settings, *tables, idOrder, console.console()).ok());
   EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, console.console(), threads).ok());
   dosClose(log);
   EXPECT_TRUE(reportClose(report));
