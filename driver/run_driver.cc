@@ -169,7 +169,7 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     const std::uint64_t shortfall = available < ID_HOUR_TABLE_BYTES ? ID_HOUR_TABLE_BYTES - available : ID_HOUR_TABLE_BYTES;
     consolePrintf(console, ConsoleStream::Err, "メモリが足りません.\nあと %llu bytes 必要です。\n"_con,
                   static_cast<unsigned long long>(shortfall));
-    return 100;
+    return stopRun(console, NO_MEMORY_FOR_TABLES);
   }
 
   OpenFiles files;

@@ -20,3 +20,6 @@ inline const Stop NOTHING_COUNTED{7, ConsoleStream::Err, &"条件に合ったメ
 inline const Stop NO_BOARD_SELECTED{10, ConsoleStream::Out, &"集計すべきボードを設定して下さい。\n\n"_con};
 // No memory left to copy a handle or a board name, or for a table the run needs.
 inline const Stop OUT_OF_MEMORY{42, ConsoleStream::Err, &"\n\nメモリが足りません。"_con};
+// No memory for the tally's tables before the log is opened: the message, which says how many
+// bytes are missing, is written before the stop.
+inline const Stop NO_MEMORY_FOR_TABLES{100, ConsoleStream::Err, nullptr};
