@@ -8,7 +8,6 @@
 // scan in stretches, each as short as it may be); the rest is the log.
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <tuple>
 #include <utility>
 
