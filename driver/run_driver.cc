@@ -213,7 +213,8 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     }
   }
 
-  const ScanPlan plan = scanPlanFor(std::getenv("TLZ_THREADS"), processorsAvailable());
+  // A log that is not mapped (a pipe) is read in one pass, and its mappable size is 0.
+  const ScanPlan plan = scanPlanFor(std::getenv("TLZ_THREADS"), machineScanThreads(files.log.mappableSize));
   StageOutcome scan = scanLog(files.log, settings, *tables, console, plan);
   if (scan.stop) return stopRun(console, *scan.stop);
   if (!scan.ok) return stopRun(console, SCAN_FAILED);
