@@ -8,6 +8,7 @@
 #include "boardreport/board_subject.h"
 #include "boardreport/tables_ahead.h"
 #include "platform/cp932.h"
+#include "platform/fatal_stops.h"
 #include "report/upload_framing.h"
 
 namespace {
@@ -48,7 +49,7 @@ StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, const Sett
   // before anything is written, whatever it holds.
   if (!boards.empty() && !dosCanReadAgain(log)) {
     consoleText(console, ConsoleStream::Err, cannotReadAgain);
-    return {.ok = false, .stop = std::nullopt};
+    return {BOARD_STAGE_FAILED};
   }
   const BoardSectionFrame frame = boardSectionFrame(settings);
   if (frame.opensArticle) beginArticle(report, settings.output.upBoard, settings.boardSubject);
@@ -73,7 +74,7 @@ StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, const Sett
       addTableAhead(ahead, i, report);
     } else {
       StageOutcome outcome = rescanBoard(board, log, report, settings, tables, ids, console, &orders);
-      if (!outcome.ok) return outcome;
+      if (!outcome.ok()) return outcome;
       if (recounted != nullptr && tables.boardRecounts.needsRescan[static_cast<std::size_t>(board)] != 0) {
         (*recounted)[static_cast<std::size_t>(board)] =
             BoardRecount{tables.idPosts, tables.idRes, tables.totalPosts, tables.totalRes};

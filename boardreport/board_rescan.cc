@@ -1,16 +1,16 @@
 // A board's recount, from the counts kept by the scan or by reading the log again.
 #include "boardreport/board_rescan.h"
 
+#include <algorithm>
 #include <new>
 
 #include "boardreport/board_id_table.h"
 #include "boardreport/hazard_windows.h"
+#include "platform/fatal_stops.h"
 #include "tally/log_records.h"
-#include "tally/member_ids.h"
+#include "tally/record_loop.h"
 
 namespace {
-
-const Stop OUT_OF_MEMORY{42, ConsoleStream::Err, &"\n\nメモリが足りません。"_con};
 
 void clearBoardCounts(TallyTables& tables) {
   tables.idPosts.fill(0);
@@ -26,6 +26,29 @@ std::uint64_t dotInterval(const Settings& settings) {
   return static_cast<std::uint64_t>(settings.display.period);
 }
 
+// The board's messages counted again into the tables until its count is reached, with a dot at
+// each multiple of the interval.
+struct BoardReading {
+  std::size_t board;
+  std::uint64_t stopCount;
+  std::uint64_t dots;
+  TallyTables& tables;
+  Console& console;
+
+  bool enough() const { return tables.totalPosts >= stopCount; }
+
+  bool count(const LogRecord& record, int idNo) {
+    tables.maxIdNo = std::max(tables.maxIdNo, static_cast<std::int16_t>(idNo));
+    try {
+      countReread(record, static_cast<std::size_t>(idNo), board, tables);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    if (dots > 0 && tables.totalPosts % dots == 0) consoleDot(console);
+    return true;
+  }
+};
+
 // Reads the board's messages from its first counted one until its count is reached, with the
 // scan's records and period test; only this board's messages are selected, whatever the board set.
 StageOutcome readBoardFromLog(int boardIndex, DosTextReader& log, const Settings& settings, TallyTables& tables,
@@ -33,25 +56,9 @@ StageOutcome readBoardFromLog(int boardIndex, DosTextReader& log, const Settings
   const auto board = static_cast<std::size_t>(boardIndex);
   RecordFilter filter{settings.periodStart, settings.periodEnd, {}};
   filter.boards[board] = 1;
-  const std::uint64_t stopCount = tables.boardPosts[board];
-  const std::uint64_t dots = dotInterval(settings);
-  if (!dosSeek(log, tables.boardFirstOffset[board])) return {.ok = false, .stop = std::nullopt};
-  LogRecord record;
-  Piece piece;
-  while (tables.totalPosts < stopCount) {
-    skipNonHeaderLines(log);
-    if (!dosReadPiece(log, piece)) break;
-    if (!isHeaderLine(piece)) continue;
-    if (readRecord(log, piece, filter, record) == RecordVerdict::Skipped) continue;
-    const int idNo = idNoFromId(record.header.idText.view(), settings, tables);
-    if (idNo < 0) continue;
-    try {
-      countReread(record, static_cast<std::size_t>(idNo), board, tables);
-    } catch (const std::bad_alloc&) {
-      return {.ok = false, .stop = OUT_OF_MEMORY};
-    }
-    if (dots > 0 && tables.totalPosts % dots == 0) consoleDot(console);
-  }
+  if (!dosSeek(log, tables.boardFirstOffset[board])) return {BOARD_STAGE_FAILED};
+  BoardReading reading{board, tables.boardPosts[board], dotInterval(settings), tables, console};
+  if (readRecords(log, UINT64_MAX, filter, settings, reading) == RecordsEnd::Stopped) return {OUT_OF_MEMORY};
   return {};
 }
 
@@ -75,16 +82,16 @@ StageOutcome recountFromLog(int boardIndex, DosTextReader& log, const Settings& 
     case MendedRecount::ReadWhole: {
       clearBoardCounts(tables);
       StageOutcome read = readBoardFromLog(boardIndex, log, settings, tables, console);
-      if (!read.ok) return read;
+      if (!read.ok()) return read;
       break;
     }
     case MendedRecount::ReadFailed:
-      return {.ok = false, .stop = std::nullopt};
+      return {BOARD_STAGE_FAILED};
     case MendedRecount::OutOfMemory:
-      return {.ok = false, .stop = OUT_OF_MEMORY};
+      return {OUT_OF_MEMORY};
   }
   // What was read again is what the scan read only when the log is as it was when it was opened.
-  if (!dosUnchangedSinceStart(log)) return {.ok = false, .stop = std::nullopt};
+  if (!dosUnchangedSinceStart(log)) return {BOARD_STAGE_FAILED};
   return {};
 }
 
@@ -106,7 +113,7 @@ StageOutcome rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report,
   const std::int16_t* sorted = nullptr;
   if (tables.boardRecounts.needsRescan[static_cast<std::size_t>(boardIndex)] != 0) {
     StageOutcome read = recountFromLog(boardIndex, log, settings, tables, console);
-    if (!read.ok) return read;
+    if (!read.ok()) return read;
   } else {
     takeKeptCountsWithDots(boardIndex, settings, tables, console);
     if (orders != nullptr) sorted = keptBoardOrder(*orders, boardIndex);

@@ -149,14 +149,15 @@ WindowEnd readWindow(Mending& m, std::uint64_t hazardAt, std::uint64_t& metAt) {
     if (first || scanAt < rereadAt) {
       // The scan mapped the IDs of all its messages already: this maps none anew.
       if (readStep(m, scanAt, m.scanFilter, record) && static_cast<std::size_t>(record.boardIndex()) == m.board) {
-        const int idNo = idNoFromId(record.header.idText.view(), m.settings, m.tables);
+        const int idNo = idNoFromId(record.header.idText.view(), m.settings);
         if (idNo >= 0) scanCounted.push_back({record.offset, static_cast<std::int16_t>(idNo), record.isReply});
       }
     }
     if (first || rereadAt < scanAt) {
       if (!readStep(m, rereadAt, m.boardFilter, record)) continue;
-      const int idNo = idNoFromId(record.header.idText.view(), m.settings, m.tables);
+      const int idNo = idNoFromId(record.header.idText.view(), m.settings);
       if (idNo < 0) continue;
+      m.tables.maxIdNo = std::max(m.tables.maxIdNo, static_cast<std::int16_t>(idNo));
       countReread(record, static_cast<std::size_t>(idNo), m.board, m.tables);
       ++reread;
       if (--untilStop > 0) continue;

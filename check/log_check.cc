@@ -114,7 +114,7 @@ std::optional<LogCheck> checkLog(const std::string& path, const Settings& settin
   Settings scanSettings = settings;
   scanSettings.display.period = 0;
   scanSettings.idHour.calc = 0;
-  check.tables = std::make_unique<TallyTables>();
+  check.tables = tallyTablesFor(tallyShapeFor(scanSettings, false));
   ProgressDots noDots;
   ScanPlan plan;
   plan.threads = threads;

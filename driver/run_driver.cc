@@ -11,6 +11,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "boardreport/board_pass.h"
 #include "driver/check_command.h"
@@ -21,6 +22,7 @@
 #include "htmlreport/html_page.h"
 #include "platform/console_encoding.h"
 #include "platform/dos_text_reader.h"
+#include "platform/fatal_stops.h"
 #include "platform/path_encoding.h"
 #include "platform/pending_file.h"
 #include "platform/report_file.h"
@@ -38,22 +40,8 @@
 
 namespace {
 
-// The fatal ends of a run: each message goes to standard error, and the run ends with the status
-// beside it.
-const Stop BAD_PARAMETERS{1, ConsoleStream::Err, &"パラメータに誤りがありました。\n"_con};
-// The log's name in brackets follows the message.
-const Stop LOG_NOT_OPENED{2, ConsoleStream::Err, &"ログファイルが開けません ["_con};
-const Stop OUTPUT_NOT_OPENED{3, ConsoleStream::Err, &"出力ファイルが開けません。\n"_con};
-const Stop SCAN_FAILED{4, ConsoleStream::Err, &"集計に失敗しました。\n"_con};
-const Stop OUTPUT_FAILED{5, ConsoleStream::Err, &"出力に失敗しました。\n"_con};
-const Stop BOARD_STAGE_FAILED{6, ConsoleStream::Err, &"ボード別集計or出力に失敗しました\n"_con};
-const Stop NOTHING_COUNTED{7, ConsoleStream::Err, &"条件に合ったメッセージが１つもありませんでした。\n"_con};
-
 // The size of the ID-by-hour table, as the shortfall message counts it.
 constexpr std::uint64_t ID_HOUR_TABLE_BYTES = 96000;
-
-// No memory for the table of posts per day that the page charts.
-const Stop NO_MEMORY_FOR_DAYS{42, ConsoleStream::Err, &"\n\nメモリが足りません。"_con};
 
 // The files of a run, open from their opening until the run ends: the log, the report and the page
 // (when one is asked for). However the run ends, the log is closed and a report or page that was
@@ -166,23 +154,20 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     return stopRun(console, BAD_PARAMETERS);
   }
 
-  std::unique_ptr<TallyTables> tables;
+  // The tally's tables are made before the log is opened: a run without the memory for them
+  // stops before it touches a file. Posts per day are counted only for the page, so that a run
+  // without one is not slowed.
+  std::unique_ptr<TallyTables> emptyTally;
   try {
-    tables = tallyTablesFor(settings.idHour.calc != 0);
+    emptyTally = tallyTablesFor(tallyShapeFor(settings, options.html.has_value()));
+  } catch (const DayTableShortage&) {
+    return stopRun(console, OUT_OF_MEMORY);
   } catch (const std::bad_alloc&) {
     const std::uint64_t available = freeMemoryBytes();
     const std::uint64_t shortfall = available < ID_HOUR_TABLE_BYTES ? ID_HOUR_TABLE_BYTES - available : ID_HOUR_TABLE_BYTES;
     consolePrintf(console, ConsoleStream::Err, "メモリが足りません.\nあと %llu bytes 必要です。\n"_con,
                   static_cast<unsigned long long>(shortfall));
     return 100;
-  }
-  // Posts per day are counted only for the page, so that a run without one is not slowed.
-  if (options.html) {
-    try {
-      tables->dayCounts = dayTableFor(settings.periodStart, settings.periodEnd);
-    } catch (const std::bad_alloc&) {
-      return stopRun(console, NO_MEMORY_FOR_DAYS);
-    }
   }
 
   OpenFiles files;
@@ -215,9 +200,9 @@ int runDriver(int argc, const char* const* argv, Console& console) {
 
   // A log that is not mapped (a pipe) is read in one pass, and its mappable size is 0.
   const ScanPlan plan = scanPlanFor(std::getenv("TLZ_THREADS"), machineScanThreads(files.log.mappableSize));
-  StageOutcome scan = scanLog(files.log, settings, *tables, console, plan);
-  if (scan.stop) return stopRun(console, *scan.stop);
-  if (!scan.ok) return stopRun(console, SCAN_FAILED);
+  ScannedLog scanned = scanLog(files.log, std::move(emptyTally), settings, console, plan);
+  if (!scanned.outcome.ok()) return stopRun(console, *scanned.outcome.stop);
+  TallyTables* tables = scanned.tally.get();
   consoleBytes(console, ConsoleStream::Out, "\n");
   if (tables->totalPosts == 0) return stopRun(console, NOTHING_COUNTED);
 
@@ -234,9 +219,9 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     if (silent) consoleText(console, ConsoleStream::Out, "ボード別集計中..."_con);
     StageOutcome pass =
         boardByBoardPass(files.log, files.report, settings, *tables, console, plan.threads, files.page.recounted.get());
-    if (pass.stop) return stopRun(console, *pass.stop);
+    if (!pass.ok()) return stopRun(console, *pass.stop);
     // A write that failed in this stage shows in the report's error indicator.
-    if (!pass.ok || reportFailed(files.report)) return stopRun(console, BOARD_STAGE_FAILED);
+    if (reportFailed(files.report)) return stopRun(console, BOARD_STAGE_FAILED);
     if (silent) consoleText(console, ConsoleStream::Out, "終了.\n"_con);
     if (files.page.figures) addBoardTables(*files.page.figures, *tables, *files.page.recounted, settings);
   }

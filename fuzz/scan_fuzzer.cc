@@ -7,6 +7,7 @@
 // scan in stretches, each as short as it may be); the rest is the log.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <tuple>
 
 #include "boardreport/board_id_table.h"
@@ -32,13 +33,13 @@ auto countedFields(const TallyTables& t) {
 
 std::unique_ptr<TallyTables> scanned(const std::string& path, const Settings& settings, const ScanPlan& plan,
                                      StageOutcome& outcome) {
-  auto tables = tallyTablesFor(settings.idHour.calc != 0);
   Console console = silentConsole();
   DosTextReader log;
   if (!dosOpen(log, path)) return nullptr;
-  outcome = scanLog(log, settings, *tables, console, plan);
+  ScannedLog scan = scanLog(log, tallyTablesFor(tallyShapeFor(settings, false)), settings, console, plan);
   dosClose(log);
-  return tables;
+  outcome = scan.outcome;
+  return std::move(scan.tally);
 }
 
 // What a board's recount counts and records.
@@ -62,8 +63,8 @@ bool recountsAgree(const std::string& path, const Settings& settings, const Tall
   bool agree = true;
   for (int board = 0; board < MAX_BOARDS && agree; ++board) {
     if (settings.boardEnabled[board] == 0 || tables.boardPosts[board] == 0) continue;
-    const bool mendedOk = rescanBoard(board, log, report, settings, *mended, mendedIds, console).ok;
-    const bool wholeOk = rescanBoard(board, log, report, settings, *whole, wholeIds, console).ok;
+    const bool mendedOk = rescanBoard(board, log, report, settings, *mended, mendedIds, console).ok();
+    const bool wholeOk = rescanBoard(board, log, report, settings, *whole, wholeIds, console).ok();
     report.pending.clear();
     agree = mendedOk == wholeOk && (!mendedOk || recountedFields(*mended) == recountedFields(*whole));
   }
@@ -98,11 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ScanPlan stretches{.threads = 2u + (choices >> 5), .minStretchBytes = 1};
   StageOutcome stretchedOutcome;
   const auto stretched = scanned(path, settings, stretches, stretchedOutcome);
-  if (stretched == nullptr || stretchedOutcome.ok != outcome.ok ||
-      (outcome.ok && countedFields(*stretched) != countedFields(*tables))) {
+  if (stretched == nullptr || stretchedOutcome.ok() != outcome.ok() ||
+      (outcome.ok() && countedFields(*stretched) != countedFields(*tables))) {
     __builtin_trap();
   }
-  if (!outcome.ok) return 0;
+  if (!outcome.ok()) return 0;
   if (!recountsAgree(path, settings, *tables)) __builtin_trap();
   Console console = silentConsole();
   sortByPosts(*tables, settings.id.sort != 0, settings, console);

@@ -13,11 +13,11 @@ struct Stop {
   const FixedText* message;
 };
 
-// What a stage that may fail or stop reports: ok is false when it failed (the driver then writes
-// its own message for that stage); a stop ends the run with the stop's status and message.
+// What every stage reports: ok, or the stop that ends the run with its status and message.
 struct StageOutcome {
-  bool ok = true;
   std::optional<Stop> stop;
+
+  bool ok() const { return !stop.has_value(); }
 };
 
 inline void writeStopMessage(Console& console, const Stop& stop) {

@@ -70,13 +70,6 @@ DayCounts dayTableFor(const DateTime& periodStart, const DateTime& periodEnd) {
   return days;
 }
 
-DayCounts emptyDaysLike(const DayCounts& days) {
-  DayCounts empty = days;
-  empty.days.assign(days.days.size(), {});
-  empty.unplaced = {};
-  return empty;
-}
-
 void mergeDays(DayCounts& days, const DayCounts& later) {
   for (std::size_t i = 0; i < later.days.size() && i < days.days.size(); ++i) {
     days.days[i].posts += later.days[i].posts;

@@ -43,9 +43,6 @@ DateTime dateOfDay(std::int64_t number);
 // 1970 to 2069, so the period is cut to those years. Throws std::bad_alloc when there is no memory.
 DayCounts dayTableFor(const DateTime& periodStart, const DateTime& periodEnd);
 
-// A table of the same days as days, every count 0 (kept or not as days is).
-DayCounts emptyDaysLike(const DayCounts& days);
-
 // Where a message of the date counts: the index of its day in days.days, or SIZE_MAX when it is no
 // day of the calendar or no day of the table (it is then unplaced).
 inline std::size_t dayIndexOf(const DayCounts& days, const DateTime& time) {

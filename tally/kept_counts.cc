@@ -28,13 +28,6 @@ void addKept(KeptCounts& kept, std::size_t board, std::size_t id, const BoardIdC
   if ((posts & carries) != 0 || (res & carries) != 0) carryKept(kept, board, id, posts & carries, res & carries);
 }
 
-void clearKept(KeptCounts& kept) {
-  for (auto& board : kept.low) board.fill({});
-  kept.carried.clear();
-  kept.carried.shrink_to_fit();
-  kept.carryLost = false;
-}
-
 bool operator==(const KeptCounts& a, const KeptCounts& b) {
   for (std::size_t board = 0; board < MAX_BOARDS; ++board) {
     for (std::size_t id = 0; id < MAX_IDS; ++id) {

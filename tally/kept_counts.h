@@ -62,8 +62,5 @@ inline BoardIdCounts keptCounts(const KeptCounts& kept, std::size_t board, std::
   return counts;
 }
 
-// Every count back to 0; the table of carries is given back.
-void clearKept(KeptCounts& kept);
-
 // The same counts everywhere.
 bool operator==(const KeptCounts& a, const KeptCounts& b);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/console.h"
 #include "platform/dos_text_reader.h"
@@ -18,13 +19,18 @@ struct ScanPlan {
   std::uint64_t minStretchBytes = 32 * 1024 * 1024;
 };
 
-// Clears the per-ID and per-board tables and counts every message of the log, from its start,
-// that lies inside the period and the board set, printing its progress whatever [Display] Silent
-// says. The log ends where its size said when it was opened, or at a Ctrl-Z. Fails (ok false)
-// when it cannot be read to that end (a read fails, or it was cut short while it was read); stops
-// with status 42 when no memory is left to copy a handle or a board name. tables.idHourPosts must
-// hold MAX_IDS rows when [ID_hour] Calc is on; tables.dayCounts, made by dayTableFor and still 0,
-// is counted when kept. Whatever the plan, the tables and the console come out as one pass gives
-// them.
-StageOutcome scanLog(DosTextReader& log, const Settings& settings, TallyTables& tables, Console& console,
-                     const ScanPlan& plan = {});
+// What the scan gives: its outcome and the tally it filled.
+struct ScannedLog {
+  StageOutcome outcome;
+  // The tally of the log, when the outcome is ok; what was counted before the stop otherwise.
+  std::unique_ptr<TallyTables> tally;
+};
+
+// Counts every message of the log, from its start, that lies inside the period and the board set
+// into the empty tally made by tallyTablesFor, and gives it back; prints its progress whatever
+// [Display] Silent says. The log ends where its size said when it was opened, or at a Ctrl-Z. Fails
+// (ok false) when it cannot be read to that end (a read fails, or it was cut short while it was
+// read); stops with status 42 when no memory is left to copy a handle or a board name. Whatever
+// the plan, the tally and the console come out as one pass gives them.
+ScannedLog scanLog(DosTextReader& log, std::unique_ptr<TallyTables> empty, const Settings& settings, Console& console,
+                   const ScanPlan& plan = {});

@@ -18,14 +18,13 @@ bool memberNumberOf(std::string_view idText, std::int64_t& number) {
   return true;
 }
 
-int idNoFromId(std::string_view idText, const Settings& settings, TallyTables& tables) {
+int idNoFromId(std::string_view idText, const Settings& settings) {
   if (idText == "SYSOP") return 0;
   if (idText == "GUEST") return -1;
   std::int64_t number;
   if (!memberNumberOf(idText, number)) return -1;
   if (settings.env.pass42 != 0 && number > 42) --number;
   if (number >= MAX_IDS) return -1;
-  if (number > tables.maxIdNo) tables.maxIdNo = static_cast<std::int16_t>(number);
   return static_cast<int>(number);
 }
 

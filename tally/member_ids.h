@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "settings/settings.h"
-#include "tally/tally_tables.h"
+#include "tally/limits.h"
 
 // The ID number of an ID text: 0 for "SYSOP", -1 for "GUEST" and for any text that yields no
 // number with a slot in the tables (it is then skipped like a guest's). Member numbers above 42
-// move one down when [Env] Pass42 is on. Raises tables.maxIdNo to the number returned.
-int idNoFromId(std::string_view idText, const Settings& settings, TallyTables& tables);
+// move one down when [Env] Pass42 is on. A lookup only: what keeps the highest number seen raises it.
+int idNoFromId(std::string_view idText, const Settings& settings);
 
 // The member number of an ID text as "%*[^0123456789]%d" reads it, before the Pass42 shift: a run of
 // at least one non-digit, then the digits that follow it. False when the text yields none (it

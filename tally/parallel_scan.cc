@@ -98,14 +98,6 @@ void readStretch(const Settings& settings, StretchWork& work) {
   work.read = true;
 }
 
-// Tables for a stretch, with the ID-by-hour and the day tables that those of the whole log have.
-std::unique_ptr<TallyTables> emptyTables(const Settings& settings, const TallyTables& whole) {
-  auto tables = std::make_unique<TallyTables>();
-  if (settings.idHour.calc != 0) tables->idHourPosts.assign(MAX_IDS, {});
-  tables->dayCounts = emptyDaysLike(whole.dayCounts);
-  return tables;
-}
-
 // The pieces from the line start `from` up to the piece start `to`, read through log.
 std::uint64_t piecesBetween(DosTextReader& log, std::uint64_t from, std::uint64_t to) {
   log.stopAt = UINT64_MAX;
@@ -138,7 +130,7 @@ StretchEnd addStretches(DosTextReader& log, std::vector<StretchWork>& works, Str
       }
     } else {
       try {
-        work.tables = emptyTables(settings, tables);
+        work.tables = tallyTablesFor(tables.shape);
       } catch (const std::bad_alloc&) {
         last.outOfMemory = true;
         break;
@@ -150,7 +142,7 @@ StretchEnd addStretches(DosTextReader& log, std::vector<StretchWork>& works, Str
     if constexpr (Noting) addNotes(notes, work.notes, linesBefore);
     last = work.end;
     countDots(dots, work.tables->totalPosts - (last.outOfMemory ? 1 : 0));
-    mergeStretchTables(tables, *work.tables, settings);
+    mergeStretchTables(tables, *work.tables);
     work.tables.reset();
   }
   return last;
@@ -166,7 +158,7 @@ StretchEnd scanAll(DosTextReader& log, const ScanPlan& plan, const Settings& set
   try {
     for (std::size_t i = 0; i < works.size(); ++i) {
       works[i].stretch = stretches[i + 1];
-      works[i].tables = emptyTables(settings, tables);
+      works[i].tables = tallyTablesFor(tables.shape);
     }
   } catch (const std::bad_alloc&) {
     return scanOne<Noting>(log, {}, settings, tables, dots, notes);

@@ -7,10 +7,11 @@
 #include "tally/stretch_scan.h"
 #include "tally/tally_tables.h"
 
-// Counts the whole log, from its start, into tables (cleared): in one stretch read through log, or,
-// when the plan allows and the log is a mapped file long enough, in several. The first stretch is
-// read through log in this thread, with its dots as it goes; each other one by a reader of its own
-// in a thread of its own, into tables of its own, which are added in log order, with their dots.
+// Counts the whole log, from its start, into tables (empty, from tallyTablesFor): in one stretch
+// read through log, or, when the plan allows and the log is a mapped file long enough, in several.
+// The first stretch is read through log in this thread, with its dots as it goes; each other one
+// by a reader of its own in a thread of its own, into tables of the same shape, which are added in
+// log order, with their dots.
 //
 // A thread starts at a line start as if no record were open there. It is right unless the last
 // record of the stretch before reads on past that start and the thread opened a record there: its

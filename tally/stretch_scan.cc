@@ -1,4 +1,4 @@
-// The scan loop over one stretch of the log, a record at each header line.
+// The scan of one stretch of the log, through the record loop (tally/record_loop.h).
 //
 // Nearly every line of a log is message text that fails the header test on its first byte; the
 // reader passes over such lines in bulk, a few instructions each, without handing them out. The
@@ -9,7 +9,7 @@
 
 #include "tally/hazard_list.h"
 #include "tally/log_records.h"
-#include "tally/member_ids.h"
+#include "tally/record_loop.h"
 #include "tally/scan_notes.h"
 
 namespace {
@@ -47,10 +47,11 @@ void keepForRescan(const LogRecord& record, std::size_t board, std::size_t id, b
   if (recounts.unaddedCount == recounts.unadded.size()) addKeptMessages(recounts);
 }
 
-void countMessage(const LogRecord& record, int idNo, const Settings& settings, TallyTables& tables) {
+void countMessage(const LogRecord& record, int idNo, TallyTables& tables) {
   const auto board = static_cast<std::size_t>(record.boardIndex());
   const auto hour = static_cast<std::size_t>(record.time.time.hour);
   const auto id = static_cast<std::size_t>(idNo);
+  if (idNo > tables.maxIdNo) tables.maxIdNo = static_cast<std::int16_t>(idNo);
   const bool first = tables.boardPosts[board] == 0;
   if (first) tables.boardFirstOffset[board] = record.offset;
   keepForRescan(record, board, id, first, tables.boardRecounts);
@@ -60,7 +61,7 @@ void countMessage(const LogRecord& record, int idNo, const Settings& settings, T
   ++tables.boardPosts[board];
   ++tables.hourPosts[hour];
   ++tables.idPosts[id];
-  if (settings.idHour.calc != 0) ++tables.idHourPosts[id][hour];
+  if (tables.shape.postsPerIdHour) ++tables.idHourPosts[id][hour];
   countDay(tables.dayCounts, record.time.time, record.isReply);
   if (record.isReply) {
     ++tables.totalRes;
@@ -83,7 +84,47 @@ void dot(ProgressDots& dots) {
   dots.untilDot = dots.interval;
 }
 
-// The scan loop, with notes for a diagnosis when Noting holds; a run's scan compiles without them.
+// What the scan does in the record loop: counts the lines and the messages into the tables, keeps
+// what the board stage needs, and notes for a diagnosis when Noting holds; a run's scan compiles
+// without the notes.
+template <bool Noting>
+struct StretchCounting {
+  TallyTables& tables;
+  ProgressDots& dots;
+  ScanNotes* notes;
+  StretchEnd& end;
+  // The line of the open record's header, as the notes give it.
+  std::uint64_t headerLine = 0;
+
+  void passed(std::uint64_t pieces) { tables.lineCount += pieces; }
+
+  void opened(const Piece& header) {
+    if (end.firstRecordAt == UINT64_MAX) end.firstRecordAt = header.offset;
+    if constexpr (Noting) headerLine = tables.lineCount;
+  }
+
+  void read(const LogRecord& record, RecordVerdict verdict) {
+    if constexpr (Noting) noteRecord(*notes, record, headerLine);
+    if (verdict == RecordVerdict::Selected && record.subjectIsHeader) noteHazard(record, tables.boardRecounts);
+  }
+
+  void uncounted(const LogRecord& record) {
+    if constexpr (Noting) noteUncountedId(*notes, record, headerLine);
+  }
+
+  bool count(const LogRecord& record, int idNo) {
+    countMessage(record, idNo, tables);
+    try {
+      recordNames(record, idNo, tables);
+    } catch (const std::bad_alloc&) {
+      end.outOfMemory = true;
+      return false;
+    }
+    if (dots.interval > 0 && --dots.untilDot == 0) dot(dots);
+    return true;
+  }
+};
+
 template <bool Noting>
 StretchEnd scanRecords(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
                        ProgressDots& dots, ScanNotes* notes) {
@@ -94,38 +135,8 @@ StretchEnd scanRecords(DosTextReader& log, const LogStretch& stretch, const Sett
     end.textEnded = end.readError = true;
     return end;
   }
-  LogRecord record;
-  Piece piece;
-  for (;;) {
-    tables.lineCount += skipNonHeaderLines(log);
-    if (dosTell(log) >= stretch.end) break;
-    if (!dosReadPiece(log, piece)) {
-      end.textEnded = true;
-      break;
-    }
-    ++tables.lineCount;
-    if (!isHeaderLine(piece)) continue;
-    if (end.firstRecordAt == UINT64_MAX) end.firstRecordAt = piece.offset;
-    [[maybe_unused]] const std::uint64_t headerLine = tables.lineCount;
-    RecordVerdict verdict = readRecord(log, piece, filter, record);
-    tables.lineCount += static_cast<unsigned>(record.linesRead);
-    if constexpr (Noting) noteRecord(*notes, record, headerLine);
-    if (verdict == RecordVerdict::Skipped) continue;
-    if (record.subjectIsHeader) noteHazard(record, tables.boardRecounts);
-    int idNo = idNoFromId(record.header.idText.view(), settings, tables);
-    if (idNo < 0) {
-      if constexpr (Noting) noteUncountedId(*notes, record, headerLine);
-      continue;
-    }
-    countMessage(record, idNo, settings, tables);
-    try {
-      recordNames(record, idNo, tables);
-    } catch (const std::bad_alloc&) {
-      end.outOfMemory = true;
-      break;
-    }
-    if (dots.interval > 0 && --dots.untilDot == 0) dot(dots);
-  }
+  StretchCounting<Noting> counting{tables, dots, notes, end};
+  if (readRecords(log, stretch.end, filter, settings, counting) == RecordsEnd::TextEnded) end.textEnded = true;
   addKeptMessages(tables.boardRecounts);
   if (tables.boardRecounts.kept.carryLost) end.outOfMemory = true;
   end.stoppedAt = dosTell(log);

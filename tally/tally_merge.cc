@@ -8,13 +8,13 @@
 
 namespace {
 
-void mergeIds(TallyTables& tables, TallyTables& later, const Settings& settings) {
+void mergeIds(TallyTables& tables, TallyTables& later) {
   for (std::size_t id = 0; id < MAX_IDS; ++id) {
     if (later.idPosts[id] == 0) continue;
     tables.idPosts[id] += later.idPosts[id];
     tables.idRes[id] += later.idRes[id];
     if (!tables.idHandle[id]) tables.idHandle[id] = std::move(later.idHandle[id]);
-    if (settings.idHour.calc == 0) continue;
+    if (!tables.shape.postsPerIdHour) continue;
     for (std::size_t hour = 0; hour < MAX_HOURS; ++hour) tables.idHourPosts[id][hour] += later.idHourPosts[id][hour];
   }
   tables.maxIdNo = std::max(tables.maxIdNo, later.maxIdNo);
@@ -60,8 +60,8 @@ void mergeBoards(TallyTables& tables, TallyTables& later) {
 
 }  // namespace
 
-void mergeStretchTables(TallyTables& tables, TallyTables& later, const Settings& settings) {
-  mergeIds(tables, later, settings);
+void mergeStretchTables(TallyTables& tables, TallyTables& later) {
+  mergeIds(tables, later);
   mergeBoards(tables, later);
   for (std::size_t hour = 0; hour < MAX_HOURS; ++hour) {
     tables.hourPosts[hour] += later.hourPosts[hour];

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,7 +94,26 @@ inline void markEveryBoardForReading(BoardRecounts& recounts) {
   recounts.hazardsListed = false;
 }
 
+// What a tally counts beyond the tables that every run fills; its tables are made for it.
+struct TallyShape {
+  // Posts per ID and hour ([ID_hour] Calc): idHourPosts holds MAX_IDS rows.
+  bool postsPerIdHour = false;
+  // Posts per day of the period from periodStart to periodEnd, counted only for a page of the
+  // tally: dayCounts is the table of those days.
+  bool postsPerDay = false;
+  DateTime periodStart{};
+  DateTime periodEnd{};
+};
+
+// The shape of a run's tally: its settings, and whether the run makes a page.
+inline TallyShape tallyShapeFor(const Settings& settings, bool page) {
+  return {settings.idHour.calc != 0, page, settings.periodStart, settings.periodEnd};
+}
+
 struct TallyTables {
+  // What the tables were made for.
+  TallyShape shape;
+
   // Per ID number.
   std::array<std::uint32_t, MAX_IDS> idPosts{};  // counted messages of the ID
   std::array<std::uint32_t, MAX_IDS> idRes{};    // of these, replies
@@ -134,10 +154,21 @@ struct TallyTables {
   }
 };
 
-// Empty tables on the heap, with the MAX_IDS rows of idHourPosts when posts are counted per ID and
-// hour ([ID_hour] Calc). Throws std::bad_alloc when memory is short.
-inline std::unique_ptr<TallyTables> tallyTablesFor(bool postsPerIdHour) {
+// No memory was left for the table of the days, though the other tables could be made.
+struct DayTableShortage : std::bad_alloc {};
+
+// Empty tables of the shape on the heap, ready for the scan. Throws std::bad_alloc when memory is
+// short: DayTableShortage when only the table of the days could not be made.
+inline std::unique_ptr<TallyTables> tallyTablesFor(const TallyShape& shape) {
   auto tables = std::make_unique<TallyTables>();
-  if (postsPerIdHour) tables->idHourPosts.assign(MAX_IDS, {});
+  tables->shape = shape;
+  if (shape.postsPerIdHour) tables->idHourPosts.assign(MAX_IDS, {});
+  if (shape.postsPerDay) {
+    try {
+      tables->dayCounts = dayTableFor(shape.periodStart, shape.periodEnd);
+    } catch (const std::bad_alloc&) {
+      throw DayTableShortage{};
+    }
+  }
   return tables;
 }

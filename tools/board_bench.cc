@@ -33,13 +33,14 @@ int main(int argc, char** argv) {
   auto settings = std::make_unique<Settings>();
   settings->board.sort = 1;
   settings->id.sort = 1;
-  auto scanned = std::make_unique<TallyTables>();
   DosTextReader log;
   if (!dosOpen(log, argv[1])) {
     std::fprintf(stderr, "board_bench: cannot open %s\n", argv[1]);
     return 1;
   }
-  if (!scanLog(log, *settings, *scanned, console).ok) {
+  ScannedLog scan = scanLog(log, tallyTablesFor(tallyShapeFor(*settings, false)), *settings, console);
+  const std::unique_ptr<TallyTables>& scanned = scan.tally;
+  if (!scan.outcome.ok()) {
     std::fputs("board_bench: the scan failed\n", stderr);
     return 1;
   }
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     StageOutcome outcome = boardByBoardPass(log, report, *settings, *tables, console);
     bool written = reportClose(report);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!outcome.ok || !written) {
+    if (!outcome.ok() || !written) {
       std::fputs("board_bench: the stage failed\n", stderr);
       return 1;
     }

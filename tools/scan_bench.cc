@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/dos_text_reader.h"
@@ -28,17 +29,19 @@ int main(int argc, char** argv) {
   std::unique_ptr<TallyTables> tables;
   for (int run = 0; run < runs; ++run) {
     Settings settings;
-    tables = std::make_unique<TallyTables>();
+    tables.reset();
+    auto empty = tallyTablesFor(tallyShapeFor(settings, false));
     DosTextReader log;
     if (!dosOpen(log, argv[1])) {
       std::fprintf(stderr, "scan_bench: cannot open %s\n", argv[1]);
       return 1;
     }
     auto start = std::chrono::steady_clock::now();
-    StageOutcome outcome = scanLog(log, settings, *tables, console);
+    ScannedLog scan = scanLog(log, std::move(empty), settings, console);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    tables = std::move(scan.tally);
     dosClose(log);
-    if (!outcome.ok) {
+    if (!scan.outcome.ok()) {
       std::fputs("scan_bench: the scan failed\n", stderr);
       return 1;
     }

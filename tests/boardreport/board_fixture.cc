@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "boardreport/board_pass.h"
 #include "platform/dos_text_reader.h"
 #include "platform/report_file.h"
@@ -26,19 +28,19 @@ std::string message(const std::string& id, const std::string& handle, const std:
 
 namespace {
 
-void scanInto(DosTextReader& reader, const Settings& settings, TallyTables& tables) {
+std::unique_ptr<TallyTables> scanned(DosTextReader& reader, const Settings& settings) {
   CapturedConsole dropped;
-  StageOutcome scan = scanLog(reader, settings, tables, dropped.console());
-  EXPECT_TRUE(scan.ok);
+  ScannedLog scan = scanLog(reader, tallyTablesFor(tallyShapeFor(settings, false)), settings, dropped.console());
+  EXPECT_TRUE(scan.outcome.ok());
+  return std::move(scan.tally);
 }
 
 }  // namespace
 
 std::unique_ptr<TallyTables> scanFile(const std::string& logPath, const Settings& settings) {
-  auto tables = tallyTablesFor(settings.idHour.calc != 0);
   DosTextReader reader;
   EXPECT_TRUE(dosOpen(reader, logPath));
-  scanInto(reader, settings, *tables);
+  auto tables = scanned(reader, settings);
   dosClose(reader);
   return tables;
 }
@@ -46,10 +48,9 @@ std::unique_ptr<TallyTables> scanFile(const std::string& logPath, const Settings
 PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool readEveryBoard, unsigned threads,
                     const std::function<void()>& betweenStages) {
   PassRun run;
-  run.tables = tallyTablesFor(settings.idHour.calc != 0);
   DosTextReader reader;
   EXPECT_TRUE(dosOpen(reader, logPath));
-  scanInto(reader, settings, *run.tables);
+  run.tables = scanned(reader, settings);
   if (readEveryBoard) markEveryBoardForReading(run.tables->boardRecounts);
   if (betweenStages) betweenStages();
 

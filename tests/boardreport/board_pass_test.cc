@@ -106,7 +106,7 @@ TEST(BoardPass, FramingByModeAndType) {
     for (const std::string& piece : c.written) expected += piece;
     for (bool readEveryBoard : {false, true}) {
       PassRun run = scanTextAndPass(framingLog(), settings, readEveryBoard);
-      EXPECT_TRUE(run.outcome.ok && !run.outcome.stop) << c.name;
+      EXPECT_TRUE(run.outcome.ok()) << c.name;
       EXPECT_EQ(run.report, crlf(expected)) << c.name << (readEveryBoard ? ", read from the log" : "");
       EXPECT_EQ(run.console, "ボード  3 集計中.終了. \b\nボード  7 集計中.終了. \b\n"_sj) << c.name;
     }
@@ -143,7 +143,7 @@ TEST(BoardPass, BoardWithPostsOutsideTheSetIsSkipped) {
   StageOutcome outcome = boardByBoardPass(reader, report, settings, *tables, console.console());
   dosClose(reader);
   ASSERT_TRUE(reportClose(report));
-  EXPECT_TRUE(outcome.ok);
+  EXPECT_TRUE(outcome.ok());
   EXPECT_EQ(readFile(dir / "MSG.RNK"), crlf(TABLE_3 + TABLE_7 + LEGEND));
 }
 

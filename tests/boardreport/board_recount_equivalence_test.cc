@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boardreport/board_fixture.h"
@@ -103,19 +104,20 @@ const ScanPlan IN_STRETCHES{.threads = 5, .minStretchBytes = 1};
 WholeRun runStages(const std::string& logPath, const Settings& profile, Recount recount, unsigned threads = 1,
                    const ScanPlan& plan = {}) {
   auto settings = std::make_unique<Settings>(profile);
-  auto tables = tallyTablesFor(settings->idHour.calc != 0);
   TempDir dir;
   DosTextReader log;
   EXPECT_TRUE(dosOpen(log, logPath));
   ReportFile report;
   EXPECT_TRUE(reportCreate(report, dir / "MSG.RNK"));
   CapturedConsole console;
-  EXPECT_TRUE(scanLog(log, *settings, *tables, console.console(), plan).ok);
+  ScannedLog scanned = scanLog(log, tallyTablesFor(tallyShapeFor(*settings, false)), *settings, console.console(), plan);
+  EXPECT_TRUE(scanned.outcome.ok());
+  std::unique_ptr<TallyTables> tables = std::move(scanned.tally);
   if (recount == Recount::MendEveryBoard) tables->boardRecounts.needsRescan.fill(1);
   if (recount == Recount::ReadEveryBoard) markEveryBoardForReading(tables->boardRecounts);
   const RankOrder idOrder = sortByPosts(*tables, settings->id.sort != 0, *settings, console.console());
   EXPECT_TRUE(writeMainReport(report, *settings, *tables, idOrder, console.console()));
-  EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, console.console(), threads).ok);
+  EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, console.console(), threads).ok());
   dosClose(log);
   EXPECT_TRUE(reportClose(report));
   return {readFile(dir / "MSG.RNK"), maskMemory(console.out() + console.err())};
@@ -180,7 +182,7 @@ TEST(BoardRecountEquivalence, OnlyMarkedBoardsRecountDifferently) {
         const auto b = static_cast<std::size_t>(board);
         if (settings.boardEnabled[b] == 0 || tables->boardPosts[b] == 0) continue;
         const std::int16_t maxIdNo = reading->maxIdNo;
-        ASSERT_TRUE(rescanBoard(board, reader, report, settings, *reading, ids, console.console()).ok);
+        ASSERT_TRUE(rescanBoard(board, reader, report, settings, *reading, ids, console.console()).ok());
         bool same = reading->totalPosts == tables->boardPosts[b] && reading->totalRes == tables->boardRes[b] &&
                     reading->maxIdNo == maxIdNo;
         for (std::size_t id = 0; id < MAX_IDS; ++id) {

@@ -42,31 +42,23 @@ TEST(BoardRecounts, ScanKeepsEveryBoardsCountsPerId) {
   EXPECT_EQ(kept.hazards, 0u);
 }
 
-TEST(BoardRecounts, ScanClearsWhatWasKeptBefore) {
+TEST(BoardRecounts, AScanKeepsOnlyWhatItsLogGave) {
   TempDir dir;
   writeFile(dir / "MSG.LOG", message("ABC001", "h", "96/05/12 10:00:00", 3, "b", "x"));
-  auto tables = std::make_unique<TallyTables>();
-  addKept(tables->boardRecounts.kept, 5, 1, {7, 0});
-  addKept(tables->boardRecounts.kept, 2, 1, {0, 4});
-  addKept(tables->boardRecounts.kept, 9, 9, {70000, 0});
-  tables->boardRecounts.needsRescan[5] = 1;
-  tables->boardRecounts.hazards = 3;
-  tables->boardRecounts.boardHazards[5] = 3;
-  tables->boardRecounts.unaddedCount = 10;
   Settings settings;
-  DosTextReader reader;
-  ASSERT_TRUE(dosOpen(reader, dir / "MSG.LOG"));
-  CapturedConsole console;
-  ASSERT_TRUE(scanLog(reader, settings, *tables, console.console()).ok);
-  dosClose(reader);
-  const BoardRecounts& kept = tables->boardRecounts;
-  EXPECT_EQ(keptCounts(kept.kept, 5, 1), (BoardIdCounts{0, 0}));
+  auto scanned = scanFile(dir / "MSG.LOG", settings);
+  const BoardRecounts& kept = scanned->boardRecounts;
   EXPECT_EQ(keptCounts(kept.kept, 2, 1), (BoardIdCounts{1, 0}));
-  EXPECT_EQ(keptCounts(kept.kept, 9, 9), (BoardIdCounts{0, 0}));
+  for (std::size_t board = 0; board < MAX_BOARDS; ++board) {
+    for (std::size_t id = 0; id < MAX_IDS; ++id) {
+      if (board == 2 && id == 1) continue;
+      ASSERT_EQ(keptCounts(kept.kept, board, id), (BoardIdCounts{0, 0})) << "board index " << board << ", ID " << id;
+    }
+  }
   EXPECT_TRUE(kept.kept.carried.empty());
-  EXPECT_EQ(kept.needsRescan[5], 0);
+  EXPECT_EQ(kept.needsRescan, decltype(kept.needsRescan){});
   EXPECT_EQ(kept.hazards, 0u);
-  EXPECT_EQ(kept.boardHazards[5], 0u);
+  EXPECT_EQ(kept.boardHazards, decltype(kept.boardHazards){});
   EXPECT_EQ(kept.unaddedCount, 0u);
 }
 

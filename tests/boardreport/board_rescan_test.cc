@@ -193,7 +193,7 @@ TEST(RescanBoard, ReadsNoFurtherThanTheBoardsLastCountedMessage) {
   ASSERT_TRUE(dosOpen(reader, rescan.dir / "MSG.LOG"));
   StageOutcome outcome = rescanBoard(2, reader, rescan.report, rescan.settings, *rescan.tables, rescan.ids,
                                      rescan.console.console());
-  EXPECT_TRUE(outcome.ok);
+  EXPECT_TRUE(outcome.ok());
   // Up to the subject line of the fourth message; its body line is not read.
   EXPECT_EQ(dosTell(reader), counted.size() - std::string("body\r\n").size());
   dosClose(reader);
@@ -210,7 +210,7 @@ TEST(RescanBoard, LogEndingEarlyGivesTheTableOfWhatWasCounted) {
   StageOutcome outcome = rescanBoard(2, reader, rescan.report, rescan.settings, *rescan.tables, rescan.ids,
                                      rescan.console.console());
   dosClose(reader);
-  EXPECT_TRUE(outcome.ok);
+  EXPECT_TRUE(outcome.ok());
   EXPECT_EQ(rescan.reportBytes(), crlf("\n<03> b\n\n"
                                        "ID       Handle         Post  New   Res   Post/B New/B  Res/B \n"
                                        "-------- -------------- ----- ----- ----- ------ ------ ------\n"
@@ -232,8 +232,8 @@ TEST(RescanBoard, ReadErrorFailsThePass) {
   StageOutcome outcome =
       boardByBoardPass(reader, rescan.report, rescan.settings, *rescan.tables, rescan.console.console());
   dosClose(reader);
-  EXPECT_FALSE(outcome.ok);
-  EXPECT_FALSE(outcome.stop.has_value());
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.stop->status, 6);
 }
 
 #ifndef _WIN32
@@ -248,7 +248,7 @@ TEST(RescanBoard, ALogChangedAfterTheScanFailsTheBoardsReadFromIt) {
   const auto size = static_cast<off_t>(original.size());
   const Settings settings = abcSettings();
   const PassRun untouched = scanAndPass(path, settings, false);
-  ASSERT_TRUE(untouched.outcome.ok);
+  ASSERT_TRUE(untouched.outcome.ok());
   ASSERT_FALSE(untouched.report.empty());
   const auto cutTo = [&](off_t to) { return [&path, to] { ASSERT_EQ(::truncate(path.c_str(), to), 0); }; };
   const struct Change {
@@ -278,11 +278,11 @@ TEST(RescanBoard, ALogChangedAfterTheScanFailsTheBoardsReadFromIt) {
   for (const Change& change : changes) {
     writeFile(path, original);
     const PassRun read = scanAndPass(path, settings, true, 1, change.make);
-    EXPECT_FALSE(read.outcome.ok) << change.name;
-    EXPECT_FALSE(read.outcome.stop.has_value()) << change.name;
+    ASSERT_FALSE(read.outcome.ok()) << change.name;
+    EXPECT_EQ(read.outcome.stop->status, 6) << change.name;
     writeFile(path, original);
     const PassRun kept = scanAndPass(path, settings, false, 1, change.make);
-    EXPECT_TRUE(kept.outcome.ok) << change.name;
+    EXPECT_TRUE(kept.outcome.ok()) << change.name;
     EXPECT_EQ(kept.report, untouched.report) << change.name;
   }
 }

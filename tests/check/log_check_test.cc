@@ -106,10 +106,10 @@ TEST_P(LogCounting, AddsUpToWhatARunCounts) {
 
   DosTextReader log;
   ASSERT_TRUE(dosOpen(log, dir / "MSG.LOG"));
-  TallyTables tables;
   CapturedConsole console;
-  scanLog(log, settings, tables, console.console());
+  const ScannedLog scanned = scanLog(log, tallyTablesFor(tallyShapeFor(settings, false)), settings, console.console());
   dosClose(log);
+  const TallyTables& tables = *scanned.tally;
   EXPECT_EQ(counts.counted, tables.totalPosts);
   EXPECT_EQ(counts.lines, tables.lineCount);
   EXPECT_EQ(check->bytes->lines, tables.lineCount);

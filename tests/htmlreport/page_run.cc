@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "boardreport/board_pass.h"
 #include "htmlreport/html_page.h"
@@ -19,22 +20,22 @@
 
 PageRun runWithPage(const std::string& logPath, const Settings& profile, bool readEveryBoard) {
   auto settings = std::make_unique<Settings>(profile);
-  auto tables = tallyTablesFor(settings->idHour.calc != 0);
-  tables->dayCounts = dayTableFor(settings->periodStart, settings->periodEnd);
   DosTextReader log;
   EXPECT_TRUE(dosOpen(log, logPath));
   TempDir dir;
   ReportFile report;
   EXPECT_TRUE(reportCreate(report, dir / "MSG.RNK"));
   CapturedConsole dropped;
-  EXPECT_TRUE(scanLog(log, *settings, *tables, dropped.console()).ok);
+  ScannedLog scanned = scanLog(log, tallyTablesFor(tallyShapeFor(*settings, true)), *settings, dropped.console());
+  EXPECT_TRUE(scanned.outcome.ok());
+  std::unique_ptr<TallyTables> tables = std::move(scanned.tally);
   if (readEveryBoard) tables->boardRecounts.needsRescan.fill(1);
   const RankOrder idOrder = sortByPosts(*tables, settings->id.sort != 0, *settings, dropped.console());
   EXPECT_TRUE(writeMainReport(report, *settings, *tables, idOrder, dropped.console()));
   PageFigures figures = runFigures(*tables, *settings);
   if (settings->board.calc != 0 && settings->env.easy == 0) {
     auto recounted = std::make_unique<RecountedBoards>();
-    EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, dropped.console(), 1, recounted.get()).ok);
+    EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, dropped.console(), 1, recounted.get()).ok());
     addBoardTables(figures, *tables, *recounted, *settings);
   }
   EXPECT_TRUE(reportClose(report));

@@ -16,7 +16,7 @@ std::vector<std::int16_t> orderPrefix(const RankOrder& order, int n) { return {o
 
 struct Fixture {
   std::unique_ptr<Settings> settings = std::make_unique<Settings>();
-  std::unique_ptr<TallyTables> tables = tallyTablesFor(true);
+  std::unique_ptr<TallyTables> tables = tallyTablesFor({.postsPerIdHour = true});
   CapturedConsole console;
 };
 

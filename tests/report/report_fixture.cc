@@ -4,7 +4,7 @@
 #include "support/test_support.h"
 
 std::unique_ptr<TallyTables> fixtureTables() {
-  auto tables = tallyTablesFor(true);
+  auto tables = tallyTablesFor({.postsPerIdHour = true});
   struct Member {
     int idNo;
     const char* handle;
@@ -69,7 +69,7 @@ Settings fixtureSettings() {
 }
 
 std::unique_ptr<TallyTables> tablesWithIds(const std::vector<IdCount>& ids) {
-  auto tables = tallyTablesFor(true);
+  auto tables = tallyTablesFor({.postsPerIdHour = true});
   std::vector<bool> listed(MAX_IDS, false);
   int position = 0;
   for (const IdCount& id : ids) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/cp932.h"
 #include "support/test_support.h"
@@ -96,7 +97,7 @@ TEST(DayCounts, CountsOnTheDayOrAsUnplaced) {
 
 TEST(DayCounts, MergedTablesAddUp) {
   DayCounts table = dayTableFor({1996, 4, 1, 0, 0, 0}, {1996, 4, 3, 0, 0, 0});
-  DayCounts later = emptyDaysLike(table);
+  DayCounts later = dayTableFor({1996, 4, 1, 0, 0, 0}, {1996, 4, 3, 0, 0, 0});
   ASSERT_EQ(later.days.size(), table.days.size());
   countDay(table, {1996, 4, 2, 0, 0, 0}, true);
   countDay(later, {1996, 4, 2, 0, 0, 0}, false);
@@ -121,8 +122,6 @@ TEST(DayCounts, TheScanCountsEveryCountedMessageOnItsDay) {
   settings.periodStart = {1996, 1, 1, 0, 0, 0};
   settings.periodEnd = {1996, 12, 31, 23, 59, 59};
   settings.boardEnabled[4] = 0;
-  auto tables = std::make_unique<TallyTables>();
-  tables->dayCounts = dayTableFor(settings.periodStart, settings.periodEnd);
   const std::string log = message("96/01/01 00:00:00", "a") + message("96/02/29 23:59:59", "Re: a") +
                           message("96/02/30 10:00:00", "b") + message("96/12/31 23:59:59", "Re: b") +
                           message("97/01/01 00:00:00", "late") + message("95/12/31 23:59:59", "early") +
@@ -133,8 +132,10 @@ TEST(DayCounts, TheScanCountsEveryCountedMessageOnItsDay) {
   DosTextReader reader;
   ASSERT_TRUE(dosOpen(reader, dir / "MSG.LOG"));
   CapturedConsole console;
-  ASSERT_TRUE(scanLog(reader, settings, *tables, console.console()).ok);
+  ScannedLog scanned = scanLog(reader, tallyTablesFor(tallyShapeFor(settings, true)), settings, console.console());
   dosClose(reader);
+  ASSERT_TRUE(scanned.outcome.ok());
+  const std::unique_ptr<TallyTables>& tables = scanned.tally;
   const DayCounts& days = tables->dayCounts;
   ASSERT_EQ(days.days.size(), 366u);
   EXPECT_EQ(days.days[0], (DayCount{1, 0}));

@@ -24,11 +24,6 @@ TEST(KeptCounts, CountsPast16Bits) {
   EXPECT_TRUE(*added == *counted);
   addKept(*added, 98, 1999, {1, 1});
   EXPECT_FALSE(*added == *counted);
-
-  clearKept(*added);
-  EXPECT_EQ(keptCounts(*added, 3, 5), (BoardIdCounts{0, 0}));
-  EXPECT_TRUE(added->carried.empty());
-  EXPECT_TRUE(*added == KeptCounts{});
 }
 
 TEST(KeptCounts, SmallCountsNeedNoCarries) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <utility>
 
 #include "platform/cp932.h"
 #include "support/test_support.h"
@@ -31,21 +32,22 @@ std::string closingText(unsigned long lines, const std::string& maxId) {
 
 struct Scan {
   std::unique_ptr<Settings> settings = std::make_unique<Settings>();
-  std::unique_ptr<TallyTables> tables = std::make_unique<TallyTables>();
+  std::unique_ptr<TallyTables> tables;
   StageOutcome outcome;
   std::string out, err;
 
   Scan() { settings->env.idNam = "ABC"; }
 
   void run(const std::string& log) {
-    if (settings->idHour.calc != 0) tables->idHourPosts.assign(MAX_IDS, {});
     TempDir dir;
     writeFile(dir / "MSG.LOG", log);
     DosTextReader reader;
     ASSERT_TRUE(dosOpen(reader, dir / "MSG.LOG"));
     CapturedConsole console;
-    outcome = scanLog(reader, *settings, *tables, console.console());
+    ScannedLog scanned = scanLog(reader, tallyTablesFor(tallyShapeFor(*settings, false)), *settings, console.console());
     dosClose(reader);
+    outcome = scanned.outcome;
+    tables = std::move(scanned.tally);
     out = maskMemory(console.out());
     err = console.err();
   }
@@ -59,7 +61,7 @@ TEST(LogScanner, CountsByIdBoardAndHour) {
            message("ABC001", "96/05/13 08:00:00", 7, "Re: 音楽"_sj) +
            message("SYSOP", "96/05/13 08:10:00", 7, "お知らせ"_sj) + message("ABC001", "96/05/14 00:00:00", 3, "x"));
   const TallyTables& t = *scan.tables;
-  ASSERT_TRUE(scan.outcome.ok);
+  ASSERT_TRUE(scan.outcome.ok());
   EXPECT_EQ(t.totalPosts, 5u);
   EXPECT_EQ(t.totalRes, 2u);
   EXPECT_EQ(t.idPosts[1], 3u);
@@ -172,6 +174,16 @@ TEST(LogScanner, GuestAndUnmappableIdsLeaveMaxIdNo) {
   EXPECT_EQ(scan.out, INIT_TEXT + closingText(9, "SYSOP"));
 }
 
+TEST(LogScanner, MaxIdNoIsTheHighestCountedNumberWhateverTheOrder) {
+  Scan scan;
+  scan.settings->boardEnabled[4] = 0;
+  scan.run(message("ABC010", "96/05/12 10:00:00", 3, "a") + message("ABC003", "96/05/12 10:00:00", 3, "b") +
+           message("ABC050", "96/05/12 10:00:00", 5, "off the board set") + message("SYSOP", "96/05/12 10:00:00", 3, "c") +
+           message("GUEST", "96/05/12 10:00:00", 3, "d"));
+  EXPECT_EQ(scan.tables->maxIdNo, 10);
+  EXPECT_EQ(scan.out, INIT_TEXT + closingText(20, "ABC010"));
+}
+
 TEST(LogScanner, Pass42SharesTheCounters) {
   Scan scan;
   scan.run(message("ABC042", "96/05/12 10:00:00", 3, "a") + message("ABC043", "96/05/12 10:00:00", 3, "b") +
@@ -209,27 +221,41 @@ TEST(LogScanner, DotsCountCountedMessages) {
   }
 }
 
-TEST(LogScanner, ClearsWhatItFills) {
-  Scan scan;
-  TallyTables& t = *scan.tables;
-  t.idPosts[5] = 9;
-  t.idRes[5] = 3;
-  t.idHandle[5] = "old";
-  t.rankOrder[0] = 5;
-  t.rankOrder[5] = 0;
-  t.boardPosts[3] = 4;
-  t.boardRes[3] = 1;
-  t.boardName[3] = "old";
-  t.boardFirstOffset[3] = 77;
-  scan.run(message("ABC001", "96/05/12 10:00:00", 3, "x"));
-  EXPECT_EQ(t.idPosts[5], 0u);
-  EXPECT_EQ(t.idRes[5], 0u);
-  EXPECT_FALSE(t.idHandle[5].has_value());
-  EXPECT_EQ(t.rankOrder, TallyTables::identityOrder());
-  EXPECT_EQ(t.boardPosts[3], 0u);
-  EXPECT_EQ(t.boardRes[3], 0u);
-  EXPECT_FALSE(t.boardName[3].has_value());
-  EXPECT_EQ(t.boardFirstOffset[3], 0u);
+// The tally that the scan gives is of the shape the factory made it for: posts per ID and hour
+// with [ID_hour] Calc, posts per day for a page; nothing else is set up by hand.
+TEST(LogScanner, CountsWhatTheTallyIsShapedFor) {
+  struct Case {
+    std::int16_t idHourCalc;
+    bool page;
+  };
+  const Case cases[] = {{0, false}, {1, false}, {0, true}, {1, true}};
+  for (const Case& c : cases) {
+    Settings settings;
+    settings.idHour.calc = c.idHourCalc;
+    settings.periodStart = {1996, 5, 1, 0, 0, 0};
+    settings.periodEnd = {1996, 5, 31, 23, 59, 59};
+    TempDir dir;
+    writeFile(dir / "MSG.LOG", message("ABC001", "96/05/12 10:00:00", 3, "Re: x"));
+    DosTextReader reader;
+    ASSERT_TRUE(dosOpen(reader, dir / "MSG.LOG"));
+    CapturedConsole console;
+    const ScannedLog scanned = scanLog(reader, tallyTablesFor(tallyShapeFor(settings, c.page)), settings, console.console());
+    dosClose(reader);
+    ASSERT_TRUE(scanned.outcome.ok());
+    const TallyTables& t = *scanned.tally;
+    const std::string label = "calc " + std::to_string(c.idHourCalc) + (c.page ? ", page" : "");
+    ASSERT_EQ(t.idHourPosts.size(), c.idHourCalc != 0 ? std::size_t{MAX_IDS} : 0u) << label;
+    if (c.idHourCalc != 0) {
+      EXPECT_EQ(t.idHourPosts[1][10], 1u) << label;
+    }
+    EXPECT_EQ(t.dayCounts.kept, c.page) << label;
+    ASSERT_EQ(t.dayCounts.days.size(), c.page ? 31u : 0u) << label;
+    if (c.page) {
+      EXPECT_EQ(t.dayCounts.days[11], (DayCount{1, 1})) << label;
+    }
+    EXPECT_EQ(t.rankOrder, TallyTables::identityOrder()) << label;
+    EXPECT_EQ(t.totalPosts, 1u) << label;
+  }
 }
 
 TEST(LogScanner, CountersDoNotWrapAt16Bits) {
@@ -255,12 +281,11 @@ TEST(LogScanner, ReadErrorFailsTheScan) {
   ASSERT_GE(reader.fd, 0);
   reader.buffer.assign(4096, '\0');
   auto settings = std::make_unique<Settings>();
-  auto tables = std::make_unique<TallyTables>();
   CapturedConsole console;
-  StageOutcome outcome = scanLog(reader, *settings, *tables, console.console());
+  StageOutcome outcome = scanLog(reader, tallyTablesFor({}), *settings, console.console()).outcome;
   dosClose(reader);
-  EXPECT_FALSE(outcome.ok);
-  EXPECT_FALSE(outcome.stop.has_value());
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.stop->status, 4);
   EXPECT_EQ(console.out(), INIT_TEXT);
 }
 

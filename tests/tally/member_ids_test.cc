@@ -21,20 +21,8 @@ TEST(MemberIds, IdNumberFromIdText) {
   for (const Case& c : cases) {
     Settings settings;
     settings.env.pass42 = c.pass42;
-    TallyTables tables;
-    EXPECT_EQ(idNoFromId(c.text, settings, tables), c.idNo) << c.text << " pass42=" << c.pass42;
-    EXPECT_EQ(tables.maxIdNo, std::max(c.idNo, 0)) << c.text;
+    EXPECT_EQ(idNoFromId(c.text, settings), c.idNo) << c.text << " pass42=" << c.pass42;
   }
-}
-
-TEST(MemberIds, MaxIdNoOnlyRises) {
-  Settings settings;
-  TallyTables tables;
-  idNoFromId("ABC010", settings, tables);
-  idNoFromId("ABC003", settings, tables);
-  idNoFromId("SYSOP", settings, tables);
-  idNoFromId("GUEST", settings, tables);
-  EXPECT_EQ(tables.maxIdNo, 10);
 }
 
 TEST(MemberIds, PrintedId) {

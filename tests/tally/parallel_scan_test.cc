@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp932.h"
@@ -21,9 +22,9 @@
 namespace {
 
 struct ScanResult {
-  std::unique_ptr<TallyTables> tables = std::make_unique<TallyTables>();
-  bool ok = false;
-  std::optional<Stop> stop;
+  std::unique_ptr<TallyTables> tables;
+  // The status of the stop that ended the scan; 0 when it ended well.
+  int stopStatus = 0;
   std::string console;
 };
 
@@ -31,16 +32,14 @@ struct ScanResult {
 ScanResult scan(const std::string& logPath, const Settings& settings, const ScanPlan& plan,
                 const std::function<void()>& afterOpening = {}) {
   ScanResult result;
-  if (settings.idHour.calc != 0) result.tables->idHourPosts.assign(MAX_IDS, {});
-  result.tables->dayCounts = dayTableFor(settings.periodStart, settings.periodEnd);
   DosTextReader reader;
   EXPECT_TRUE(dosOpen(reader, logPath));
   if (afterOpening) afterOpening();
   CapturedConsole console;
-  StageOutcome outcome = scanLog(reader, settings, *result.tables, console.console(), plan);
+  ScannedLog scanned = scanLog(reader, tallyTablesFor(tallyShapeFor(settings, true)), settings, console.console(), plan);
   dosClose(reader);
-  result.ok = outcome.ok;
-  result.stop = outcome.stop;
+  result.tables = std::move(scanned.tally);
+  result.stopStatus = scanned.outcome.ok() ? 0 : scanned.outcome.stop->status;
   result.console = maskMemory(console.out() + console.err());
   return result;
 }
@@ -49,8 +48,7 @@ ScanResult scan(const std::string& logPath, const Settings& settings, const Scan
 ScanPlan threads(unsigned count) { return {.threads = count, .minStretchBytes = 1}; }
 
 void expectSameScan(const ScanResult& one, const ScanResult& parts, const std::string& label) {
-  EXPECT_EQ(one.ok, parts.ok) << label;
-  EXPECT_EQ(one.stop.has_value(), parts.stop.has_value()) << label;
+  EXPECT_EQ(one.stopStatus, parts.stopStatus) << label;
   EXPECT_EQ(one.console, parts.console) << label;
   const TallyTables& a = *one.tables;
   const TallyTables& b = *parts.tables;
@@ -120,7 +118,7 @@ TEST(ParallelScan, GivesWhatOnePassGivesOnGeneratedLogs) {
       const std::string log = makeLog(dir, kinds[kind], seed);
       const Settings settings = settingsFor(seed);
       const ScanResult one = scan(log, settings, {});
-      ASSERT_TRUE(one.ok);
+      ASSERT_EQ(one.stopStatus, 0);
       for (unsigned count : THREAD_COUNTS) {
         expectSameScan(one, scan(log, settings, threads(count)),
                        "kind " + std::to_string(kind) + ", seed " + std::to_string(seed) + ", threads " +
@@ -255,8 +253,7 @@ TEST(ParallelScan, ALogCutShortOnceOpenedFailsTheScan) {
       for (const ScanPlan& plan : {ScanPlan{}, threads(2), threads(5), threads(16)}) {
         writeFile(path, original);
         const ScanResult cut = scan(path, settings, plan, [&] { ASSERT_EQ(::truncate(path.c_str(), cutTo), 0); });
-        EXPECT_FALSE(cut.ok) << "cut to " << cutTo << ", threads " << plan.threads << (guarded ? "" : ", read");
-        EXPECT_FALSE(cut.stop.has_value());
+        EXPECT_EQ(cut.stopStatus, 4) << "cut to " << cutTo << ", threads " << plan.threads << (guarded ? "" : ", read");
       }
     }
   }
