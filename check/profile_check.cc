@@ -30,8 +30,6 @@ std::uint64_t lineAt(const ProfileFacts& facts, std::uint64_t offset) {
   return lineOfOffset(facts.bytes.data(), facts.bytes.size(), offset);
 }
 
-bool found(const ProfileLookup& lookup) { return lookup.result >= 0 || lookup.result == PROFILE_EMPTY; }
-
 const ProfileLookup* lookupOf(const ProfileFacts& facts, std::string_view section, std::string_view key) {
   for (const ProfileLookup& lookup : facts.trace.lookups) {
     if (lookup.section == section && lookup.key == key) return &lookup;
@@ -184,7 +182,7 @@ void checkSeparator(const ProfileLookup& lookup, std::uint64_t line, Findings& f
   std::string text;
   if (lookup.separator == '\n') {
     text = key + " has no '=' and nothing after it on its line: its value is read from the next line";
-    if (lookup.result >= 0) text += " ('" + shown(lookup.value) + "')";
+    if (lookup.result.hasValue()) text += " ('" + shown(lookup.value) + "')";
   } else if (lookup.separator < 0) {
     text = key + " has no '=' and the file ends after it";
   } else {
@@ -195,7 +193,7 @@ void checkSeparator(const ProfileLookup& lookup, std::uint64_t line, Findings& f
 }
 
 void checkNumber(const ProfileLookup& lookup, std::uint64_t line, Findings& findings) {
-  if (lookup.result < 1) return;
+  if (!lookup.result.hasBytes()) return;
   const ProfileNumber number = profileNumber(lookup.value.c_str());
   const std::string value = "'" + shown(keyValue(lookup)) + "'";
   if (number.noDigits) {
@@ -217,7 +215,7 @@ bool isCalendarDay(long long year, long long month, long long day) {
 }
 
 void checkDate(const ProfileLookup& lookup, const Settings& settings, std::uint64_t line, Findings& findings) {
-  if (lookup.result < 1) return;
+  if (!lookup.result.hasBytes()) return;
   long long numbers[3];
   const std::string value = "'" + shown(keyValue(lookup)) + "'";
   if (scanPeriodDate(lookup.value.c_str(), numbers) < 3) {
@@ -243,7 +241,7 @@ void checkKind(const ProfileKey& entry, const ProfileLookup& lookup, const Setti
   const std::string value = "'" + shown(keyValue(lookup)) + "'";
   switch (entry.kind) {
     case KeyKind::Flag:
-      if (lookup.result >= 1 && !profileEqualsIgnoringCase(lookup.value.c_str(), "true") &&
+      if (lookup.result.hasBytes() && !profileEqualsIgnoringCase(lookup.value.c_str(), "true") &&
           !profileEqualsIgnoringCase(lookup.value.c_str(), "false")) {
         addFinding(findings, FindingLevel::Warning, line, value + " is off: only 'true' turns a flag on");
       }
@@ -260,7 +258,7 @@ void checkKind(const ProfileKey& entry, const ProfileLookup& lookup, const Setti
       }
       break;
     case KeyKind::TypeWord:
-      if (lookup.result >= 1 && !profileEqualsIgnoringCase(lookup.value.c_str(), "text") &&
+      if (lookup.result.hasBytes() && !profileEqualsIgnoringCase(lookup.value.c_str(), "text") &&
           !profileEqualsIgnoringCase(lookup.value.c_str(), "uptext") &&
           !profileEqualsIgnoringCase(lookup.value.c_str(), "pad")) {
         addFinding(findings, FindingLevel::Warning, line, value + " is not text, uptext or pad: a text report is written");
@@ -270,7 +268,7 @@ void checkKind(const ProfileKey& entry, const ProfileLookup& lookup, const Setti
       checkDate(lookup, settings, line, findings);
       break;
     case KeyKind::Board:
-      if (lookup.result == 0) {
+      if (lookup.result.hasValue() && lookup.result.length == 0) {
         addFinding(findings, FindingLevel::Warning, line,
                    keyName(lookup.section, lookup.key) + " with an empty quoted value names no board: write '" +
                        lookup.key + "=' alone");
@@ -287,9 +285,10 @@ void checkKind(const ProfileKey& entry, const ProfileLookup& lookup, const Setti
 
 // A value longer than the loader's buffer is cut to it.
 void checkCut(ProfileFile& profile, const ProfileLookup& lookup, std::uint64_t line, Findings& findings) {
-  if (lookup.result < 0 || static_cast<std::size_t>(lookup.result) < lookup.limit) return;
+  if (!lookup.result.hasValue() || lookup.result.length < lookup.limit) return;
   std::string whole;
-  if (profileFindWhole(profile, lookup.section.c_str(), lookup.key.c_str(), whole) <= lookup.result) return;
+  const ProfileResult wholeRead = profileFindWhole(profile, lookup.section.c_str(), lookup.key.c_str(), whole);
+  if (wholeRead.length <= lookup.result.length) return;
   addFinding(findings, FindingLevel::Warning, line,
              keyName(lookup.section, lookup.key) + " is " + std::to_string(whole.size()) + " bytes long: only its first " +
                  std::to_string(lookup.limit) + " are read");
@@ -316,7 +315,7 @@ void checkKeyLines(ProfileFacts& facts, ProfileFile& profile, const Settings& se
       addFinding(findings, FindingLevel::Note, line, key + " is not read: it is read only " + std::string(entry->readWhen));
       continue;
     }
-    if (!found(*lookup)) continue;
+    if (!lookup->result.keyFound()) continue;
     if (lookup->keyAt != keyLine.at) {
       addFinding(findings, FindingLevel::Warning, line,
                  key + " stands again in its section: only line " + std::to_string(lineAt(facts, lookup->keyAt)) + " is read");
@@ -359,7 +358,7 @@ void checkUnreadLines(const ProfileFacts& facts, Findings& findings) {
 
 std::uint64_t keyLineOf(const ProfileFacts& facts, std::string_view section, std::string_view key) {
   const ProfileLookup* lookup = lookupOf(facts, section, key);
-  return lookup != nullptr && found(*lookup) ? lineAt(facts, lookup->keyAt) : 0;
+  return lookup != nullptr && lookup->result.keyFound() ? lineAt(facts, lookup->keyAt) : 0;
 }
 
 void checkOutcome(const ProfileFacts& facts, const Settings& settings, Findings& findings) {

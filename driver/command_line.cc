@@ -1,10 +1,16 @@
 // Argument parsing, report name derivation and the guard against a report that is the log.
 #include "driver/command_line.h"
 
+#include "platform/fatal_stops.h"
 #include "platform/path_parts.h"
 #include "platform/same_file.h"
 
 namespace {
+
+// The switch "?" ends the run with the usage text.
+const Stop USAGE_SHOWN{255, ConsoleStream::Out,
+                       &"Usage:TLZ (logfilename) [RankFilename]\n"
+                        " 注意:TLZ.EXE と同じディレクトリに TLZ.DEF を置いて実行して下さい.\n\n"_con};
 
 // An output would replace the file of another name: the same name, or the same file reached by
 // another spelling, a hard link or a symbolic link.
@@ -25,7 +31,8 @@ bool isSwitchGroup(const std::string& argument) {
   return argument[0] == '/' && argument.find('/', 1) == std::string::npos;
 }
 
-int parseCommandLine(const CommandArguments& arguments, CommandLine& line, Settings& settings, Console& console) {
+StageOutcome parseCommandLine(const CommandArguments& arguments, CommandLine& line, Settings& settings,
+                              Console& console) {
   for (const std::string& argument : arguments.switchesAndNames) {
     if (argument.empty()) continue;
     if (!isSwitchGroup(argument)) {
@@ -33,10 +40,7 @@ int parseCommandLine(const CommandArguments& arguments, CommandLine& line, Setti
       continue;
     }
     for (std::size_t k = 1; k < argument.size(); ++k) {
-      if (argument[k] == '?') {
-        line.showUsage = true;
-        return 0;
-      }
+      if (argument[k] == '?') return {USAGE_SHOWN};
       if (argument[k] == 'N' || argument[k] == 'n') settings.env.pass42 = 0;
     }
   }
@@ -45,7 +49,7 @@ int parseCommandLine(const CommandArguments& arguments, CommandLine& line, Setti
   }
   if (line.logName.empty()) {
     consoleText(console, ConsoleStream::Err, "集計ログファイル名を指定して下さい。"_con);
-    return 1;
+    return {BAD_PARAMETERS};
   }
   if (line.reportName.empty()) {
     PathParts parts = splitPath(line.logName);
@@ -54,26 +58,19 @@ int parseCommandLine(const CommandArguments& arguments, CommandLine& line, Setti
   }
   if (namesOneFile(line.logName, line.reportName)) {
     consoleText(console, ConsoleStream::Err, "出力ファイル名がログファイル名と同じです。"_con);
-    return 1;
+    return {BAD_PARAMETERS};
   }
-  return 0;
+  return {};
 }
 
-int checkPageName(const std::string& pageName, const CommandLine& line, Console& console) {
+StageOutcome checkPageName(const std::string& pageName, const CommandLine& line, Console& console) {
   if (namesOneFile(line.logName, pageName)) {
     consoleText(console, ConsoleStream::Err, "出力ファイル名がログファイル名と同じです。"_con);
-    return 1;
+    return {BAD_PARAMETERS};
   }
   if (namesOneFile(line.reportName, pageName)) {
     consoleBytes(console, ConsoleStream::Err, "tlz: the page " + pageName + " is the report\n");
-    return 1;
+    return {BAD_PARAMETERS};
   }
-  return 0;
-}
-
-Stop printUsage(Console& console) {
-  consoleText(console, ConsoleStream::Out,
-              "Usage:TLZ (logfilename) [RankFilename]\n"
-              " 注意:TLZ.EXE と同じディレクトリに TLZ.DEF を置いて実行して下さい.\n\n"_con);
-  return Stop{255, ConsoleStream::Out, nullptr};
+  return {};
 }

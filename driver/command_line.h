@@ -13,8 +13,6 @@ struct CommandLine {
   std::string logName;
   // The report to write: the last file-name argument after the first, else derived from logName.
   std::string reportName;
-  // The switch "?" was given: the usage text is shown and the run ends.
-  bool showUsage = false;
 };
 
 // An argument (not empty) is a group of switch letters: it opens with '-', or with '/' and holds
@@ -22,14 +20,14 @@ struct CommandLine {
 bool isSwitchGroup(const std::string& argument);
 
 // Reads the switch groups and file names that the long options left (readLongOptions) into line;
-// the switch N turns [Env] Pass42 off. Returns 0 on success (also when "?" asked for the usage
-// text), or 1 when no log name was given or the report would overwrite the log, after writing the
-// reason to standard error.
-int parseCommandLine(const CommandArguments& arguments, CommandLine& line, Settings& settings, Console& console);
+// the switch N turns [Env] Pass42 off. The outcome is ok; or BAD_PARAMETERS, after the reason is
+// written to standard error, when no log name was given or the report would overwrite the log; or,
+// as soon as the switch "?" is met, the stop whose message is the usage text (on standard output,
+// status 255).
+StageOutcome parseCommandLine(const CommandArguments& arguments, CommandLine& line, Settings& settings,
+                              Console& console);
 
-// Checks the name of the page (--html) against the run's files: 1, after writing the reason to
-// standard error, when it would replace the log (the report's text for that) or the report; else 0.
-int checkPageName(const std::string& pageName, const CommandLine& line, Console& console);
-
-// Writes the usage text and gives the stop that ends the run with status 255.
-Stop printUsage(Console& console);
+// Checks the name of the page (--html) against the run's files: BAD_PARAMETERS, after the reason is
+// written to standard error, when it would replace the log (the report's text for that) or the
+// report; else ok.
+StageOutcome checkPageName(const std::string& pageName, const CommandLine& line, Console& console);

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -85,33 +84,37 @@ std::string groupedDigits(std::uint64_t count) {
   return grouped;
 }
 
-// The long options that end the process before the banner: the help, the version, a refused
-// option or a given profile that cannot be read. Gives the exit status, or nothing for a run.
-std::optional<int> endBeforeTheRun(const OptionsRead& options, Console& console) {
+// The ends of a run before its banner, whose texts are written by the time they are given.
+const Stop ANSWERED{0, ConsoleStream::Out, nullptr};
+const Stop OPTION_REFUSED{1, ConsoleStream::Err, nullptr};
+
+// The long options that end the process before the banner: the help or the version (ANSWERED), a
+// refused option or a given profile that cannot be read (OPTION_REFUSED). Ok for a run.
+StageOutcome endBeforeTheRun(const OptionsRead& options, Console& console) {
   switch (options.verdict) {
     case OptionsVerdict::Help:
       consoleBytes(console, ConsoleStream::Out, helpText());
-      return 0;
+      return {ANSWERED};
     case OptionsVerdict::Version:
       consoleBytes(console, ConsoleStream::Out, versionLine());
-      return 0;
+      return {ANSWERED};
     case OptionsVerdict::Refused:
       consoleBytes(console, ConsoleStream::Err, options.refusal);
-      return 1;
+      return {OPTION_REFUSED};
     case OptionsVerdict::Run:
       break;
   }
-  if (!options.profile) return std::nullopt;
+  if (!options.profile) return {};
   ProfileFile given;
   if (!profileOpen(given, *options.profile)) {
     const std::string reason = std::strerror(errno);
     consoleBytes(console, ConsoleStream::Err, "tlz: cannot read the profile ");
     consoleName(console, ConsoleStream::Err, *options.profile);
     consoleBytes(console, ConsoleStream::Err, ": " + reason + "\n");
-    return 1;
+    return {OPTION_REFUSED};
   }
   profileClose(given);
-  return std::nullopt;
+  return {};
 }
 
 // A TLZ_CONSOLE_ENCODING that names no known encoding is said once; auto applies.
@@ -126,7 +129,8 @@ void warnOfUnknownEncoding(Console& console) {
 
 int runDriver(int argc, const char* const* argv, Console& console) {
   const OptionsRead options = readLongOptions(argc, argv);
-  if (std::optional<int> status = endBeforeTheRun(options, console)) return *status;
+  StageOutcome beforeTheRun = endBeforeTheRun(options, console);
+  if (!beforeTheRun.ok()) return stopRun(console, *beforeTheRun.stop);
   warnOfUnknownEncoding(console);
   if (options.check) return runCheckCommand(options, executablePath(argc > 0 ? argv[0] : nullptr), console);
   const std::string profilePath =
@@ -137,21 +141,19 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   auto loaded = std::make_unique<Settings>();
 
   consoleText(console, ConsoleStream::Out, "ZERVA Ranking集計 program version " TLZ_VERSION_TEXT "\n\n"_con);
-  if (auto stop = loadSettings(*loaded, profilePath, console)) {
-    return stopRun(console, *stop);
-  }
+  StageOutcome settingsRead = loadSettings(*loaded, profilePath, console);
+  if (!settingsRead.ok()) return stopRun(console, *settingsRead.stop);
   consolePrintf(console, ConsoleStream::Out, "Available memory %llu bytes.\n\n"_con,
                 static_cast<unsigned long long>(freeMemoryBytes()));
 
   CommandLine line;
-  if (parseCommandLine(options.arguments, line, *loaded, console) != 0) {
-    return stopRun(console, BAD_PARAMETERS);
-  }
+  StageOutcome lineRead = parseCommandLine(options.arguments, line, *loaded, console);
+  if (!lineRead.ok()) return stopRun(console, *lineRead.stop);
   // From here on the settings are frozen: what a stage derives from them is its own value.
   const Settings& settings = *loaded;
-  if (line.showUsage) return stopRun(console, printUsage(console));
-  if (options.html && checkPageName(*options.html, line, console) != 0) {
-    return stopRun(console, BAD_PARAMETERS);
+  if (options.html) {
+    StageOutcome pageName = checkPageName(*options.html, line, console);
+    if (!pageName.ok()) return stopRun(console, *pageName.stop);
   }
 
   // The tally's tables are made before the log is opened: a run without the memory for them
@@ -167,7 +169,7 @@ int runDriver(int argc, const char* const* argv, Console& console) {
     const std::uint64_t shortfall = available < ID_HOUR_TABLE_BYTES ? ID_HOUR_TABLE_BYTES - available : ID_HOUR_TABLE_BYTES;
     consolePrintf(console, ConsoleStream::Err, "メモリが足りません.\nあと %llu bytes 必要です。\n"_con,
                   static_cast<unsigned long long>(shortfall));
-    return 100;
+    return stopRun(console, NO_MEMORY_FOR_TABLES);
   }
 
   OpenFiles files;
@@ -207,7 +209,8 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   if (tables->totalPosts == 0) return stopRun(console, NOTHING_COUNTED);
 
   const RankOrder idOrder = sortByPosts(*tables, settings.id.sort != 0, settings, console);
-  if (!writeMainReport(files.report, settings, *tables, idOrder, console)) return stopRun(console, OUTPUT_FAILED);
+  StageOutcome mainReport = writeMainReport(files.report, settings, *tables, idOrder, console);
+  if (!mainReport.ok()) return stopRun(console, *mainReport.stop);
   // The page's run-wide figures, before the board-by-board stage reuses the per-ID counts.
   if (options.html) {
     files.page.figures = std::make_unique<PageFigures>(runFigures(*tables, settings));

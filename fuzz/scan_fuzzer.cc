@@ -7,8 +7,8 @@
 // scan in stretches, each as short as it may be); the rest is the log.
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <tuple>
+#include <utility>
 
 #include "boardreport/board_id_table.h"
 #include "boardreport/board_rescan.h"

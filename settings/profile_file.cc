@@ -63,14 +63,14 @@ bool nameIs(const ProfileFile& profile, const char* wanted) {
 
 // Reads the section headers from where the reader stands, as the section search meets them: each
 // name goes into profile.name and visit is given the raw offset of its '['. Stops when visit gives
-// true, the reader standing after the character that ended that name, and gives 0; gives
-// PROFILE_NO_SECTION at the end of the file.
+// true, the reader standing after the character that ended that name, and gives true; gives false
+// at the end of the file.
 template <typename Visit>
-int walkHeaders(ProfileFile& profile, Visit visit) {
+bool walkHeaders(ProfileFile& profile, Visit visit) {
   DosTextReader& reader = profile.reader;
   for (;;) {
     int c = skipToContent(reader);
-    if (c == END) return PROFILE_NO_SECTION;
+    if (c == END) return false;
     if (c != '[') {
       skipLine(reader);
       continue;
@@ -79,27 +79,27 @@ int walkHeaders(ProfileFile& profile, Visit visit) {
     // A line end does not end a section name; the search goes on right after what ended it, so a
     // further '[' on a header line is read as another header.
     readName(profile, dosGetChar(reader), endsSectionName);
-    if (visit(at)) return 0;
+    if (visit(at)) return true;
   }
 }
 
-// Positions the reader just after the header line of section. Gives 0 or PROFILE_NO_SECTION.
-int findSection(ProfileFile& profile, const char* section) {
-  int result = walkHeaders(profile, [&](std::uint64_t) { return nameIs(profile, section); });
-  if (result == 0) skipLine(profile.reader);
-  return result;
+// Positions the reader just after the header line of section. False when the file has none.
+bool findSection(ProfileFile& profile, const char* section) {
+  const bool found = walkHeaders(profile, [&](std::uint64_t) { return nameIs(profile, section); });
+  if (found) skipLine(profile.reader);
+  return found;
 }
 
 // Reads the key lines of the section the reader stands in, as the key search meets them: each name
 // goes into profile.name and visit is given the raw offset where it begins and whether it stands
 // alone on its line. A line with a value has been skipped, its value position noted, when visit is
-// called. Stops when visit gives true and gives 0; gives PROFILE_NO_KEY at the section's end.
+// called. Stops when visit gives true and gives true; gives false at the section's end.
 template <typename Visit>
-int walkKeyLines(ProfileFile& profile, Visit visit) {
+bool walkKeyLines(ProfileFile& profile, Visit visit) {
   DosTextReader& reader = profile.reader;
   for (;;) {
     int c = skipToContent(reader);
-    if (c == END || c == '[') return PROFILE_NO_KEY;
+    if (c == END || c == '[') return false;
     const std::uint64_t at = dosTell(reader) - 1;
     int ender = readName(profile, c, endsKeyName);
     const bool nameOnly = ender == '\n' || ender == END;
@@ -108,13 +108,13 @@ int walkKeyLines(ProfileFile& profile, Visit visit) {
       profile.valuePosition = dosTell(reader) - (ender == '=' ? 1 : 0);
       skipLine(reader);
     }
-    if (visit(at, nameOnly)) return 0;
+    if (visit(at, nameOnly)) return true;
   }
 }
 
 // Within the section the reader stands in, finds the first key line of key and notes where its
-// value is read from. Gives 0 or PROFILE_NO_KEY.
-int findKeyInSection(ProfileFile& profile, const char* key) {
+// value is read from. False when the section has none.
+bool findKeyInSection(ProfileFile& profile, const char* key) {
   return walkKeyLines(profile, [&](std::uint64_t at, bool nameOnly) {
     // A name alone on its line has no value and never matches.
     if (nameOnly || !nameIs(profile, key)) return false;
@@ -123,9 +123,9 @@ int findKeyInSection(ProfileFile& profile, const char* key) {
   });
 }
 
-// Reads the value of the key found last, at most limit bytes of it, into value. Gives its length or
+// Reads the value of the key found last, at most limit bytes of it, into value. Gives its length, or
 // PROFILE_EMPTY.
-int readValue(ProfileFile& profile, std::string& value, std::size_t limit) {
+ProfileResult readValue(ProfileFile& profile, std::string& value, std::size_t limit) {
   DosTextReader& reader = profile.reader;
   dosSeek(reader, profile.valuePosition);
   // The first non-blank character is the separator, whatever it is.
@@ -133,7 +133,7 @@ int readValue(ProfileFile& profile, std::string& value, std::size_t limit) {
   profile.separator = c;
   if (c != END) c = skipBlanks(reader);
   // The reader drops every CR, so a CR never stands here.
-  if (c == '\n' || c == ';') return PROFILE_EMPTY;
+  if (c == '\n' || c == ';') return {ProfileFound::PROFILE_EMPTY};
   value.clear();
   if (c == '"' || c == '\'') {
     const int quote = c;
@@ -145,20 +145,21 @@ int readValue(ProfileFile& profile, std::string& value, std::size_t limit) {
       value.push_back(static_cast<char>(c));
     }
   }
-  return static_cast<int>(value.size());
+  return {ProfileFound::VALUE, value.size()};
 }
 
-int lookUp(ProfileFile& profile, const char* section, const char* key, std::string& value, std::size_t limit) {
+ProfileResult lookUp(ProfileFile& profile, const char* section, const char* key, std::string& value,
+                     std::size_t limit) {
   // A profile that is not open has no section.
-  if (!profile.isOpen) return PROFILE_NO_SECTION;
-  if (!dosSeek(profile.reader, 0)) return PROFILE_NO_SECTION;
-  int result = findSection(profile, section);
-  if (result == 0) result = findKeyInSection(profile, key);
-  if (result == 0) result = readValue(profile, value, limit);
+  ProfileResult result{ProfileFound::PROFILE_NO_SECTION};
+  if (profile.isOpen && dosSeek(profile.reader, 0) && findSection(profile, section)) {
+    result = findKeyInSection(profile, key) ? readValue(profile, value, limit)
+                                            : ProfileResult{ProfileFound::PROFILE_NO_KEY};
+  }
   if (profile.trace != nullptr) {
-    const bool found = result >= 0 || result == PROFILE_EMPTY;
+    const bool found = result.keyFound();
     profile.trace->lookups.push_back({section, key, result, found ? profile.keyPosition : 0,
-                                      found ? profile.separator : 0, limit, result >= 0 ? value : std::string{}});
+                                      found ? profile.separator : 0, limit, result.hasValue() ? value : std::string{}});
   }
   return result;
 }
@@ -178,41 +179,41 @@ bool profileClose(ProfileFile& profile) {
   return true;
 }
 
-int profileFind(ProfileFile& profile, const char* section, const char* key, char* out, std::size_t outSize) {
+ProfileResult profileFind(ProfileFile& profile, const char* section, const char* key, char* out, std::size_t outSize) {
   std::string value;
-  int result = lookUp(profile, section, key, value, outSize - 1);
-  if (result >= 0) {
+  const ProfileResult result = lookUp(profile, section, key, value, outSize - 1);
+  if (result.hasValue()) {
     std::memcpy(out, value.data(), value.size());
     out[value.size()] = '\0';
   }
   return result;
 }
 
-int profileFindWhole(ProfileFile& profile, const char* section, const char* key, std::string& out) {
+ProfileResult profileFindWhole(ProfileFile& profile, const char* section, const char* key, std::string& out) {
   std::string value;
-  int result = lookUp(profile, section, key, value, INT_MAX);
-  if (result >= 0) out = std::move(value);
+  const ProfileResult result = lookUp(profile, section, key, value, INT_MAX);
+  if (result.hasValue()) out = std::move(value);
   return result;
 }
 
-int profileGetInt(ProfileFile& profile, const char* section, const char* key, std::int16_t& out) {
+ProfileResult profileGetInt(ProfileFile& profile, const char* section, const char* key, std::int16_t& out) {
   char value[PROFILE_INT_BUFFER];
-  int result = profileFind(profile, section, key, value, sizeof value);
-  if (result < 0) return result;
-  out = profileLeadingNumber(value);
-  return out;
-}
-
-int profileGetBool(ProfileFile& profile, const char* section, const char* key, std::int16_t& out) {
-  char value[PROFILE_TEXT_BUFFER];
-  int result = profileFind(profile, section, key, value, sizeof value);
-  if (result >= 1) out = profileEqualsIgnoringCase(value, "true") ? 1 : 0;
+  const ProfileResult result = profileFind(profile, section, key, value, sizeof value);
+  if (result.hasValue()) out = profileLeadingNumber(value);
   return result;
 }
 
-int profileGetUpper(ProfileFile& profile, const char* section, const char* key, char* out, std::size_t outSize) {
-  int result = profileFind(profile, section, key, out, outSize);
-  for (int i = 0; i < result; ++i) out[i] = ascii::upperAscii(out[i]);
+ProfileResult profileGetBool(ProfileFile& profile, const char* section, const char* key, std::int16_t& out) {
+  char value[PROFILE_TEXT_BUFFER];
+  const ProfileResult result = profileFind(profile, section, key, value, sizeof value);
+  if (result.hasBytes()) out = profileEqualsIgnoringCase(value, "true") ? 1 : 0;
+  return result;
+}
+
+ProfileResult profileGetUpper(ProfileFile& profile, const char* section, const char* key, char* out,
+                              std::size_t outSize) {
+  const ProfileResult result = profileFind(profile, section, key, out, outSize);
+  for (std::size_t i = 0; i < result.length; ++i) out[i] = ascii::upperAscii(out[i]);
   return result;
 }
 

@@ -14,10 +14,28 @@
 
 #include "platform/dos_text_reader.h"
 
-// What a lookup that does not find its key gives; one that does gives the value's length (0 or more).
-inline constexpr int PROFILE_NO_SECTION = -2;   // no header of the section in the file
-inline constexpr int PROFILE_NO_KEY = -3;       // the section has no matching key line
-inline constexpr int PROFILE_EMPTY = -4;        // the key's separator is followed by its line end or ';'
+// What a lookup met: the key with a value, or why no value was read.
+enum class ProfileFound : std::uint8_t {
+  VALUE,               // the key and its value, of 0 bytes or more ("" has none)
+  PROFILE_EMPTY,       // the key's separator is followed by its line end or ';'
+  PROFILE_NO_KEY,      // the section has no matching key line
+  PROFILE_NO_SECTION,  // no header of the section in the file, or no profile open
+};
+
+// What a lookup gives: what it met and, for a value, the number of bytes of it that were read.
+struct ProfileResult {
+  ProfileFound found = ProfileFound::PROFILE_NO_SECTION;
+  std::size_t length = 0;
+
+  // A value was read, perhaps an empty one.
+  bool hasValue() const { return found == ProfileFound::VALUE; }
+  // A value of one byte or more was read.
+  bool hasBytes() const { return hasValue() && length >= 1; }
+  // The key stands in its section with a separator, whether a value follows or not.
+  bool keyFound() const { return found == ProfileFound::VALUE || found == ProfileFound::PROFILE_EMPTY; }
+
+  bool operator==(const ProfileResult&) const = default;
+};
 
 // Section and key names are kept, and compared, on this many characters.
 inline constexpr std::size_t PROFILE_NAME_MAX = 32;
@@ -30,8 +48,8 @@ inline constexpr std::size_t PROFILE_TEXT_BUFFER = 79 + 1;
 struct ProfileLookup {
   std::string section;
   std::string key;
-  // The lookup's result: the value's length, or a negative result.
-  int result = 0;
+  // What the lookup gave.
+  ProfileResult result;
   // Where the matched key line's name begins (raw offset); meaningful when the key was found.
   std::uint64_t keyAt = 0;
   // The character taken as the separator, -1 for the end of the file; when the key was found.
@@ -113,24 +131,25 @@ bool profileOpen(ProfileFile& profile, const std::string& path);
 bool profileClose(ProfileFile& profile);
 
 // Looks up key in section and copies its value, terminated, into out (outSize bytes, terminator
-// included; a longer value is cut to fit). Gives the number of bytes copied or a negative result, in
-// which case out is not written. outSize must be at least 1 and a profile must be open.
-int profileFind(ProfileFile& profile, const char* section, const char* key, char* out, std::size_t outSize);
+// included; a longer value is cut to fit). Gives what the lookup met and the number of bytes copied;
+// out is written only when a value was read. outSize must be at least 1.
+ProfileResult profileFind(ProfileFile& profile, const char* section, const char* key, char* out, std::size_t outSize);
 
 // As profileFind, but reads the value whole into out.
-int profileFindWhole(ProfileFile& profile, const char* section, const char* key, std::string& out);
+ProfileResult profileFindWhole(ProfileFile& profile, const char* section, const char* key, std::string& out);
 
 // Reads the value's leading decimal number (at most PROFILE_INT_BUFFER - 1 bytes of the value are
-// read) into out, clamped to the 16-bit range, and gives it. On a negative lookup result out is left
-// alone and that result is given; since a number may be negative too, callers see success in out.
-int profileGetInt(ProfileFile& profile, const char* section, const char* key, std::int16_t& out);
+// read) into out, clamped to the 16-bit range; when no value was read out is left alone. Gives the
+// lookup's result.
+ProfileResult profileGetInt(ProfileFile& profile, const char* section, const char* key, std::int16_t& out);
 
 // When the value has at least one byte, out becomes 1 if it is "true" in any ASCII case and 0
 // otherwise; an empty value, a missing key or section leave out alone. Gives the lookup's result.
-int profileGetBool(ProfileFile& profile, const char* section, const char* key, std::int16_t& out);
+ProfileResult profileGetBool(ProfileFile& profile, const char* section, const char* key, std::int16_t& out);
 
 // As profileFind, with the ASCII letters a to z of the value turned into capitals.
-int profileGetUpper(ProfileFile& profile, const char* section, const char* key, char* out, std::size_t outSize);
+ProfileResult profileGetUpper(ProfileFile& profile, const char* section, const char* key, char* out,
+                              std::size_t outSize);
 
 // The leading decimal number of text as an integer value reads it: white space skipped, an optional
 // sign, digits up to the first other byte (none give 0), clamped to -32768..32767.

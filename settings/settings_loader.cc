@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/fatal_stops.h"
 #include "settings/profile_file.h"
 #include "settings/period_date.h"
 #include "settings/settings_summary.h"
@@ -20,7 +21,7 @@ void readInteger(ProfileFile& profile, const char* section, const char* key, std
 // Integer kind that only a value of one byte or more sets.
 void readNonEmptyInteger(ProfileFile& profile, const char* section, const char* key, std::int16_t& field) {
   char value[PROFILE_INT_BUFFER];
-  if (profileFind(profile, section, key, value, sizeof value) >= 1) field = profileLeadingNumber(value);
+  if (profileFind(profile, section, key, value, sizeof value).hasBytes()) field = profileLeadingNumber(value);
 }
 
 // Flag kind: a value of one byte or more sets the field, to 1 for "true" in any case and 0 otherwise.
@@ -31,14 +32,14 @@ void readFlag(ProfileFile& profile, const char* section, const char* key, std::i
 // Text kind, cut to max bytes.
 void readText(ProfileFile& profile, const char* section, const char* key, std::string& field, std::size_t max) {
   char value[PROFILE_TEXT_BUFFER];
-  int length = profileFind(profile, section, key, value, sizeof value);
-  if (length >= 1) field.assign(value, std::min(static_cast<std::size_t>(length), max));
+  const ProfileResult result = profileFind(profile, section, key, value, sizeof value);
+  if (result.hasBytes()) field.assign(value, std::min(result.length, max));
 }
 
 // [Output] Type: "uptext" or "pad" in any case, any other value a text report.
 void readOutputType(ProfileFile& profile, std::uint8_t& type) {
   char value[PROFILE_TEXT_BUFFER];
-  if (profileFind(profile, "Output", "Type", value, sizeof value) < 1) return;
+  if (!profileFind(profile, "Output", "Type", value, sizeof value).hasBytes()) return;
   if (profileEqualsIgnoringCase(value, "uptext")) {
     type = OUTPUT_UPLOAD;
   } else if (profileEqualsIgnoringCase(value, "pad")) {
@@ -53,7 +54,8 @@ void readOutputType(ProfileFile& profile, std::uint8_t& type) {
 void readDate(ProfileFile& profile, const char* key, DateTime& date) {
   char value[PROFILE_TEXT_BUFFER];
   long long numbers[3];
-  if (profileFind(profile, "Period", key, value, sizeof value) < 1 || scanPeriodDate(value, numbers) < 3) return;
+  if (!profileFind(profile, "Period", key, value, sizeof value).hasBytes()) return;
+  if (scanPeriodDate(value, numbers) < 3) return;
   date.year = completeYear(numbers[0]);
   date.month = numbers[1];
   date.day = numbers[2];
@@ -69,7 +71,8 @@ void readSubjects(ProfileFile& profile, Settings& settings) {
 
 // Board-set rule. With [Output] UnSym on, [UnSymmetrical_Board] names the boards to leave out;
 // with it off, [Symmetrical_Board] names the boards to tally. A board's key counts when it stands
-// with a separator, with or without a value: a value of one byte or more, or PROFILE_EMPTY.
+// with a separator, with or without a value: a value of one byte or more, or nothing at all (an
+// empty quoted value does not count).
 void readBoardSet(ProfileFile& profile, Settings& settings) {
   const bool leaveOut = settings.output.unSym != 0;
   const char* section = leaveOut ? "UnSymmetrical_Board" : "Symmetrical_Board";
@@ -79,8 +82,10 @@ void readBoardSet(ProfileFile& profile, Settings& settings) {
   if (enable == 0) return;
   for (int board = 1; board <= MAX_BOARDS; ++board) {
     char value[PROFILE_TEXT_BUFFER];
-    int result = profileFind(profile, section, std::to_string(board).c_str(), value, sizeof value);
-    if (result >= 1 || result == PROFILE_EMPTY) settings.boardEnabled[board - 1] = leaveOut ? 0 : 1;
+    const ProfileResult result = profileFind(profile, section, std::to_string(board).c_str(), value, sizeof value);
+    if (result.hasBytes() || result.found == ProfileFound::PROFILE_EMPTY) {
+      settings.boardEnabled[board - 1] = leaveOut ? 0 : 1;
+    }
   }
 }
 
@@ -159,7 +164,7 @@ bool selectsAnyBoard(const Settings& settings) {
   return anyBoard;
 }
 
-std::optional<Stop> loadSettings(Settings& settings, const std::string& profilePath, Console& console) {
+StageOutcome loadSettings(Settings& settings, const std::string& profilePath, Console& console) {
   settings.profilePath = profilePath;
   settings.periodStart = Settings{}.periodStart;
   settings.periodEnd = Settings{}.periodEnd;
@@ -167,12 +172,9 @@ std::optional<Stop> loadSettings(Settings& settings, const std::string& profileP
 
   if (!readSettingsFile(settings, settings.profilePath)) {
     consoleText(console, ConsoleStream::Err, "設定ファイルがありません。\n"_con);
-    return std::nullopt;
+    return {};
   }
-  if (!selectsAnyBoard(settings)) {
-    static const Stop noBoard{10, ConsoleStream::Out, &"集計すべきボードを設定して下さい。\n\n"_con};
-    return noBoard;
-  }
+  if (!selectsAnyBoard(settings)) return {NO_BOARD_SELECTED};
   if (settings.display.silent == 0) printSettingsSummary(settings, console);
-  return std::nullopt;
+  return {};
 }

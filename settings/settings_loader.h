@@ -1,7 +1,6 @@
 // Loads the settings from the profile (the one found for the executable, or the one given).
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "platform/console.h"
@@ -10,10 +9,10 @@
 #include "settings/settings.h"
 
 // Fills settings from the profile at profilePath (settings/profile_location.h finds the one of an
-// executable), prints the settings summary unless [Display] Silent is on, and returns a stop (status
-// 10) when the profile selects no board. A missing profile is reported on standard error and leaves
-// every default.
-std::optional<Stop> loadSettings(Settings& settings, const std::string& profilePath, Console& console);
+// executable) and prints the settings summary unless [Display] Silent is on. The outcome is the stop
+// NO_BOARD_SELECTED when the profile selects no board, else ok; a missing profile is reported on
+// standard error, leaves every default and is ok.
+StageOutcome loadSettings(Settings& settings, const std::string& profilePath, Console& console);
 
 // Reads every setting from the profile at path into settings, in the loader's order and by its
 // rules (the board-set rule included), printing nothing. False, with settings untouched, when the

@@ -51,6 +51,6 @@ std::string expandTemplateText(std::string_view subjectTemplate, const DateTime&
 
 std::string expandTemplate(ProfileFile& profile, const Settings& settings, const char* section, const char* key) {
   std::string subjectTemplate;
-  if (profileFindWhole(profile, section, key, subjectTemplate) < 1) return {};
+  if (!profileFindWhole(profile, section, key, subjectTemplate).hasBytes()) return {};
   return expandTemplateText(subjectTemplate, settings.periodStart, settings.periodEnd);
 }

@@ -15,6 +15,7 @@
 #include "platform/report_file.h"
 #include "rank/rank_sorts.h"
 #include "report/main_report.h"
+#include "support/seeded_runs.h"
 #include "support/test_support.h"
 #include "tally/log_scanner.h"
 
@@ -53,38 +54,8 @@ const LogKind KINDS[] = {
 };
 constexpr int SEEDS = 8;
 
-std::string makeLog(const TempDir& dir, const LogKind& kind, int seed) {
-  std::vector<std::string> args = {"--messages", "1500", "--boards", "12", "--ids", "60", "--seed", std::to_string(seed)};
-  args.insert(args.end(), kind.options.begin(), kind.options.end());
-  return makeLogFile(dir, args);
-}
-
-// The settings vary with the seed: period, board set, sorting, ranks, row limit, dots, framing.
-Settings settingsFor(int seed) {
-  Settings settings;
-  settings.env.idNam = "ZRV";
-  settings.env.id000 = 5;
-  if (seed % 2 == 1) {
-    settings.periodStart = {1996, 4, 3, 0, 0, 0};
-    settings.periodEnd = {1996, 4, 27, 12, 0, 0};
-  }
-  settings.boardEnabled[static_cast<std::size_t>(seed % 5 + 1)] = 0;
-  settings.boardEnabled[10] = 0;
-  settings.env.pass42 = static_cast<std::int16_t>(seed % 4 != 1);
-  settings.idHour.calc = static_cast<std::int16_t>(seed % 2);
-  settings.id.newRank = settings.id.resRank = 5;
-  settings.display.silent = static_cast<std::int16_t>(seed == SEEDS);
-  settings.board.sort = static_cast<std::int16_t>(seed % 2);
-  settings.board.rank = static_cast<std::int16_t>(seed / 2 % 2);
-  settings.board.rankUpper = seed % 3 == 0 ? 4 : 32767;
-  settings.display.period = static_cast<std::int16_t>(seed % 4 == 0 ? 0 : 3 + seed);
-  settings.output.type = OUTPUT_UPLOAD;
-  settings.outputSplit.split = seed % 3 == 0 ? 0 : 1;
-  settings.outputSplit.board = seed % 3 == 2 ? 2 : 0;
-  settings.outputSplit.hanrei = 1;
-  settings.boardSubject = "board %d";
-  return settings;
-}
+// The logs of every kind: 1500 messages on 12 boards by 60 IDs.
+const LogSize LOG_SIZE{1500, 12, 60};
 
 // What a run writes up to the closing text, which follows from the settings alone.
 struct WholeRun {
@@ -116,7 +87,7 @@ WholeRun runStages(const std::string& logPath, const Settings& profile, Recount 
   if (recount == Recount::MendEveryBoard) tables->boardRecounts.needsRescan.fill(1);
   if (recount == Recount::ReadEveryBoard) markEveryBoardForReading(tables->boardRecounts);
   const RankOrder idOrder = sortByPosts(*tables, settings->id.sort != 0, *settings, console.console());
-  EXPECT_TRUE(writeMainReport(report, *settings, *tables, idOrder, console.console()));
+  EXPECT_TRUE(writeMainReport(report, *settings, *tables, idOrder, console.console()).ok());
   EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, console.console(), threads).ok());
   dosClose(log);
   EXPECT_TRUE(reportClose(report));
@@ -129,7 +100,7 @@ void expectSameRuns(Recount recount, unsigned threads, bool silent = false, cons
   for (const LogKind& kind : KINDS) {
     for (int seed = 1; seed <= SEEDS; ++seed) {
       TempDir dir;
-      const std::string log = makeLog(dir, kind, seed);
+      const std::string log = makeLog(dir, LOG_SIZE, seed, kind.options);
       Settings settings = settingsFor(seed);
       if (silent) settings.display.silent = 1;
       WholeRun kept = runStages(log, settings, Recount::AsSettled);
@@ -166,7 +137,7 @@ TEST(BoardRecountEquivalence, OnlyMarkedBoardsRecountDifferently) {
     int differing = 0;
     for (int seed = 1; seed <= SEEDS; ++seed) {
       TempDir dir;
-      const std::string log = makeLog(dir, kind, seed);
+      const std::string log = makeLog(dir, LOG_SIZE, seed, kind.options);
       Settings settings = settingsFor(seed);
       const auto tables = scanFile(log, settings);
       // Every board read from the log, in board order, each checked against what the scan kept.

@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/fatal_stops.h"
 #include "support/test_support.h"
 
 namespace {
 
 struct Parsed {
-  int result;
+  StageOutcome outcome;
+  // The status the outcome ends the run with, 0 for none.
+  int status;
   CommandLine line;
   std::int16_t pass42;
   std::string err;
@@ -24,7 +27,8 @@ Parsed parse(const std::vector<std::string>& args) {
   CapturedConsole captured;
   Parsed parsed;
   OptionsRead read = readLongOptions(static_cast<int>(argv.size()), argv.data());
-  parsed.result = parseCommandLine(read.arguments, parsed.line, settings, captured.console());
+  parsed.outcome = parseCommandLine(read.arguments, parsed.line, settings, captured.console());
+  parsed.status = parsed.outcome.ok() ? 0 : parsed.outcome.stop->status;
   parsed.pass42 = settings.env.pass42;
   parsed.err = captured.err();
   return parsed;
@@ -67,29 +71,31 @@ TEST(CommandLine, NamesAndSwitches) {
   };
   for (const Case& c : cases) {
     Parsed parsed = parse(c.args);
-    EXPECT_EQ(parsed.result, 0) << c.args[0];
+    EXPECT_EQ(parsed.status, 0) << c.args[0];
     EXPECT_EQ(parsed.line.logName, c.logName);
     EXPECT_EQ(parsed.line.reportName, c.reportName);
     EXPECT_EQ(parsed.pass42, c.pass42) << c.args[0];
-    EXPECT_FALSE(parsed.line.showUsage);
   }
 }
 
 TEST(CommandLine, NoLogName) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"-N"}, {"/n", ""}, {"--"}, {"-N", "--", ""}}) {
     Parsed parsed = parse(args);
-    EXPECT_EQ(parsed.result, 1);
+    EXPECT_EQ(parsed.status, 1);
+    EXPECT_EQ(parsed.outcome.stop->message, BAD_PARAMETERS.message);
     EXPECT_EQ(parsed.err, "集計ログファイル名を指定して下さい。"_sj);
   }
 }
 
 TEST(CommandLine, QuestionMarkAsksForTheUsageAndStopsReading) {
   Parsed parsed = parse({"-N?", "MSG.LOG"});
-  EXPECT_EQ(parsed.result, 0);
-  EXPECT_TRUE(parsed.line.showUsage);
+  EXPECT_EQ(parsed.status, 255);
+  EXPECT_EQ(parsed.line.logName, "");
   EXPECT_EQ(parsed.pass42, 0);
-  EXPECT_EQ(parse({"MSG.LOG", "/?"}).line.showUsage, true);
-  EXPECT_EQ(parse({"-?"}).result, 0);
+  EXPECT_EQ(parse({"MSG.LOG", "/?"}).status, 255);
+  // No log name is needed for the usage.
+  EXPECT_EQ(parse({"-?"}).status, 255);
+  EXPECT_EQ(parse({"-?"}).err, "");
 }
 
 TEST(CommandLine, RefusesAReportThatIsTheLog) {
@@ -110,17 +116,18 @@ TEST(CommandLine, RefusesAReportThatIsTheLog) {
   for (const char* other : others) {
     std::filesystem::create_directories(dir / "sub");
     Parsed parsed = parse({dir / "MSG.LOG", dir / other});
-    EXPECT_EQ(parsed.result, 1) << other;
+    EXPECT_EQ(parsed.status, 1) << other;
     EXPECT_EQ(parsed.err, refusal) << other;
   }
-  EXPECT_EQ(parse({dir / "MSG.LOG", dir / "OTHER.TXT"}).result, 0);
-  EXPECT_EQ(parse({dir / "MSG.LOG", dir / "NEW.TXT"}).result, 0);
+  EXPECT_EQ(parse({dir / "MSG.LOG", dir / "OTHER.TXT"}).status, 0);
+  EXPECT_EQ(parse({dir / "MSG.LOG", dir / "NEW.TXT"}).status, 0);
 }
 
 TEST(CommandLine, UsageText) {
+  const Stop usage = *parse({"-?"}).outcome.stop;
+  EXPECT_EQ(usage.stream, ConsoleStream::Out);
   CapturedConsole captured;
-  Stop stop = printUsage(captured.console());
-  EXPECT_EQ(stop.status, 255);
+  writeStopMessage(captured.console(), usage);
   EXPECT_EQ(captured.out(),
             "Usage:TLZ (logfilename) [RankFilename]\n"
             " 注意:TLZ.EXE と同じディレクトリに TLZ.DEF を置いて実行して下さい.\n\n"_sj);

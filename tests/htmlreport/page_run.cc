@@ -31,7 +31,7 @@ PageRun runWithPage(const std::string& logPath, const Settings& profile, bool re
   std::unique_ptr<TallyTables> tables = std::move(scanned.tally);
   if (readEveryBoard) tables->boardRecounts.needsRescan.fill(1);
   const RankOrder idOrder = sortByPosts(*tables, settings->id.sort != 0, *settings, dropped.console());
-  EXPECT_TRUE(writeMainReport(report, *settings, *tables, idOrder, dropped.console()));
+  EXPECT_TRUE(writeMainReport(report, *settings, *tables, idOrder, dropped.console()).ok());
   PageFigures figures = runFigures(*tables, *settings);
   if (settings->board.calc != 0 && settings->env.easy == 0) {
     auto recounted = std::make_unique<RecountedBoards>();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fatal_stops.h"
 #include "report_fixture.h"
 #include "report_texts.h"
 #include "support/test_support.h"
@@ -68,11 +69,11 @@ bool articleOpenAfter(const std::vector<std::string>& lines) {
   return open;
 }
 
-std::string writeFixtureReport(const Settings& settings, Console& console, bool* result = nullptr) {
+std::string writeFixtureReport(const Settings& settings, Console& console, StageOutcome* outcome = nullptr) {
   auto tables = fixtureTables();
   return reportBytes([&](ReportFile& report) {
-    bool written = writeMainReport(report, settings, *tables, tables->rankOrder, console);
-    if (result != nullptr) *result = written;
+    StageOutcome written = writeMainReport(report, settings, *tables, tables->rankOrder, console);
+    if (outcome != nullptr) *outcome = written;
   });
 }
 
@@ -83,9 +84,9 @@ TEST(MainReport, FramingInEveryLayout) {
     settings.outputSplit.split = c.split;
     settings.env.easy = c.easy;
     CapturedConsole console;
-    bool written = false;
+    StageOutcome written{OUTPUT_FAILED};
     std::string bytes = writeFixtureReport(settings, console.console(), &written);
-    EXPECT_TRUE(written) << c.name;
+    EXPECT_TRUE(written.ok()) << c.name;
     EXPECT_EQ(bytes, crlf(c.report)) << c.name;
     if (c.type == OUTPUT_UPLOAD) {
       // An article stays open for the closing text unless split mode closed every section's own.
@@ -186,7 +187,9 @@ TEST(MainReport, FailedWriteIsReportedInEveryReport) {
     ReportFile report;
     ASSERT_TRUE(reportCreate(report, "/dev/full"));
     // The report is far smaller than one block: only the flush at the end meets the full device.
-    EXPECT_FALSE(writeMainReport(report, settings, *tables, tables->rankOrder, console.console())) << "easy=" << easy;
+    StageOutcome written = writeMainReport(report, settings, *tables, tables->rankOrder, console.console());
+    ASSERT_FALSE(written.ok()) << "easy=" << easy;
+    EXPECT_EQ(written.stop->status, 5) << "easy=" << easy;
     reportClose(report);
   }
 }

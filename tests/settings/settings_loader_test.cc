@@ -44,7 +44,7 @@ const std::string noBoard = "集計すべきボードを設定して下さい。
 // What one load gave.
 struct Load {
   Settings settings;
-  std::optional<Stop> stop;
+  StageOutcome outcome;
   std::string out;
   std::string err;
 };
@@ -53,7 +53,7 @@ struct Load {
 Load loadFor(const TempDir& dir, const std::string& program = "tlz") {
   CapturedConsole captured;
   Load load;
-  load.stop = loadSettings(load.settings, locateProfile(dir / program, nullptr, nullptr), captured.console());
+  load.outcome = loadSettings(load.settings, locateProfile(dir / program, nullptr, nullptr), captured.console());
   load.out = captured.out();
   load.err = captured.err();
   return load;
@@ -78,7 +78,7 @@ Settings defaultsOf(const Load& load) {
 TEST(SettingsLoader, NoProfileKeepsEveryDefault) {
   TempDir dir;
   Load load = loadFor(dir);
-  EXPECT_FALSE(load.stop);
+  EXPECT_TRUE(load.outcome.ok());
   EXPECT_EQ(load.err, noProfile);
   EXPECT_EQ(load.out, "");
   EXPECT_EQ(load.settings, defaultsOf(load));
@@ -186,7 +186,7 @@ TEST(SettingsLoader, EachSettingByItsKind) {
     Settings expected = defaultsOf(load);
     c.expect(expected);
     EXPECT_EQ(load.settings, expected) << c.what;
-    EXPECT_FALSE(load.stop) << c.what;
+    EXPECT_TRUE(load.outcome.ok()) << c.what;
     EXPECT_EQ(load.err, "") << c.what;
   }
 }
@@ -205,11 +205,11 @@ TEST(SettingsLoader, NoBoardSelectedStopsWithStatus10) {
   };
   for (const std::string& profile : profiles) {
     Load load = loadFrom(profile);
-    ASSERT_TRUE(load.stop) << profile;
-    EXPECT_EQ(load.stop->status, 10);
-    EXPECT_EQ(load.stop->stream, ConsoleStream::Out);
-    ASSERT_NE(load.stop->message, nullptr);
-    EXPECT_EQ(load.stop->message->cp932, noBoard);
+    ASSERT_FALSE(load.outcome.ok()) << profile;
+    EXPECT_EQ(load.outcome.stop->status, 10);
+    EXPECT_EQ(load.outcome.stop->stream, ConsoleStream::Out);
+    ASSERT_NE(load.outcome.stop->message, nullptr);
+    EXPECT_EQ(load.outcome.stop->message->cp932, noBoard);
     EXPECT_EQ(load.out, "") << "no summary";
     EXPECT_EQ(load.err, "");
   }
@@ -228,7 +228,7 @@ TEST(SettingsLoader, SampleProfileChangesNothing) {
   std::filesystem::copy_file(TLZ_SOURCE_DIR "/examples/tlz.DEF", dir / "tlz.DEF");
   Load sample = loadFor(dir);
   EXPECT_EQ(sample.err, "");
-  EXPECT_FALSE(sample.stop);
+  EXPECT_TRUE(sample.outcome.ok());
   EXPECT_EQ(sample.settings, defaultsOf(sample));
 
   TempDir empty;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "support/seeded_runs.h"
 #include "support/test_support.h"
 
 namespace {
@@ -83,26 +84,8 @@ void expectSameScan(const ScanResult& one, const ScanResult& parts, const std::s
 
 const unsigned THREAD_COUNTS[] = {2, 3, 5, 16};
 
-std::string makeLog(const TempDir& dir, const std::vector<std::string>& options, int seed) {
-  std::vector<std::string> args = {"--messages", "1200", "--boards", "9", "--ids", "40", "--seed", std::to_string(seed)};
-  args.insert(args.end(), options.begin(), options.end());
-  return makeLogFile(dir, args);
-}
-
-Settings settingsFor(int seed) {
-  Settings settings;
-  settings.env.idNam = "ZRV";
-  settings.env.id000 = 5;
-  settings.idHour.calc = static_cast<std::int16_t>(seed % 2);
-  settings.env.pass42 = static_cast<std::int16_t>(seed % 3 == 0);
-  settings.display.period = static_cast<std::int16_t>(seed % 4 == 0 ? 0 : 2 + seed);
-  if (seed % 2 == 0) {
-    settings.periodStart = {1996, 4, 5, 0, 0, 0};
-    settings.periodEnd = {1996, 4, 25, 12, 0, 0};
-  }
-  settings.boardEnabled[static_cast<std::size_t>(seed % 7)] = 0;
-  return settings;
-}
+// The generated logs: 1200 messages on 9 boards by 40 IDs.
+const LogSize LOG_SIZE{1200, 9, 40};
 
 TEST(ParallelScan, GivesWhatOnePassGivesOnGeneratedLogs) {
   const std::vector<std::vector<std::string>> kinds = {
@@ -115,7 +98,7 @@ TEST(ParallelScan, GivesWhatOnePassGivesOnGeneratedLogs) {
   for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
     for (int seed = 1; seed <= 4; ++seed) {
       TempDir dir;
-      const std::string log = makeLog(dir, kinds[kind], seed);
+      const std::string log = makeLog(dir, LOG_SIZE, seed, kinds[kind]);
       const Settings settings = settingsFor(seed);
       const ScanResult one = scan(log, settings, {});
       ASSERT_EQ(one.stopStatus, 0);
@@ -184,7 +167,7 @@ TEST(ParallelScan, MarksABoardWithAHazardBetweenItsStretches) {
 // Changes to a generated log that end its text or its pieces where a thread would not look for it.
 TEST(ParallelScan, TextThatEndsEarlyEndsTheScan) {
   TempDir dir;
-  const std::string path = makeLog(dir, {"--header-subjects", "3", "--long-lines", "2"}, 5);
+  const std::string path = makeLog(dir, LOG_SIZE, 5, {"--header-subjects", "3", "--long-lines", "2"});
   const std::string original = readFile(path);
   struct Change {
     const char* name;
@@ -242,7 +225,7 @@ TEST(ParallelScan, ReadsInOnePassWhatCannotBeCut) {
 // them, the scan fails as on a read error, never counting what was left as the whole log.
 TEST(ParallelScan, ALogCutShortOnceOpenedFailsTheScan) {
   TempDir dir;
-  const std::string path = makeLog(dir, {}, 3);
+  const std::string path = makeLog(dir, LOG_SIZE, 3);
   const std::string original = readFile(path);
   const auto size = static_cast<off_t>(original.size());
   const Settings settings = settingsFor(3);
@@ -263,7 +246,7 @@ TEST(ParallelScan, ALogCutShortOnceOpenedFailsTheScan) {
 // A log that grows once it is open is counted to the size it had then, exactly, in threads too.
 TEST(ParallelScan, ALogThatGrowsOnceOpenedIsCountedAsItWas) {
   TempDir dir;
-  const std::string path = makeLog(dir, {"--header-subjects", "3"}, 4);
+  const std::string path = makeLog(dir, LOG_SIZE, 4, {"--header-subjects", "3"});
   const std::string original = readFile(path);
   const Settings settings = settingsFor(4);
   const ScanResult one = scan(path, settings, {});
