@@ -6,7 +6,6 @@
 #include "check/check_run.h"
 #include "driver/command_line.h"
 #include "driver/scan_threads.h"
-#include "platform/system_info.h"
 #include "settings/profile_location.h"
 
 int runCheckCommand(const OptionsRead& options, const std::string& executablePath, Console& console) {
@@ -42,6 +41,7 @@ int runCheckCommand(const OptionsRead& options, const std::string& executablePat
     request.profilePlaces = {places.exact, "a name like it in any letter case in " + places.folder};
     if (!places.user.empty()) request.profilePlaces.push_back(places.user);
   }
-  request.threads = scanPlanFor(std::getenv("TLZ_THREADS"), processorsAvailable()).threads;
+  // The log is not open yet; the check's scan and byte pass cut it into parts by its size.
+  request.threads = scanPlanFor(std::getenv("TLZ_THREADS"), machineScanThreads(DOS_SIZE_UNKNOWN)).threads;
   return runCheck(request, console);
 }

@@ -1,13 +1,33 @@
-// TLZ_THREADS read as a whole number, or the processors at hand.
+// TLZ_THREADS read as a whole number, or the threads that the processors, the memory and the log's
+// size allow.
 #include "driver/scan_threads.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
-ScanPlan scanPlanFor(const char* threadsVariable, unsigned processors) {
+#include "platform/system_info.h"
+
+std::uint64_t runMemoryBudget(std::uint64_t freeMemory) {
+  return freeMemory > 0 ? std::min(freeMemory, RUN_MEMORY_BUDGET) : RUN_MEMORY_BUDGET;
+}
+
+unsigned defaultScanThreads(unsigned processors, std::uint64_t memoryBudget, std::uint64_t logBytes,
+                            std::uint64_t minStretchBytes) {
+  const std::uint64_t memoryHolds =
+      memoryBudget > RUN_MEMORY_BASE ? (memoryBudget - RUN_MEMORY_BASE) / SCAN_THREAD_MEMORY : 0;
+  const std::uint64_t stretches = minStretchBytes > 0 ? logBytes / minStretchBytes : logBytes;
+  const std::uint64_t threads = std::min({std::uint64_t{processors}, memoryHolds, stretches});
+  return static_cast<unsigned>(std::clamp<std::uint64_t>(threads, 1, SCAN_THREADS_AT_MOST));
+}
+
+unsigned machineScanThreads(std::uint64_t logBytes) {
+  return defaultScanThreads(processorsAvailable(), runMemoryBudget(freeMemoryBytes()), logBytes);
+}
+
+ScanPlan scanPlanFor(const char* threadsVariable, unsigned defaultThreads) {
   ScanPlan plan;
-  plan.threads = std::clamp(processors, 1u, DEFAULT_SCAN_THREADS_AT_MOST);
+  plan.threads = defaultThreads;
   if (threadsVariable == nullptr) return plan;
   const char* const end = threadsVariable + std::strlen(threadsVariable);
   unsigned asked = 0;

@@ -1,15 +1,37 @@
-// How many threads read the log: the TLZ_THREADS environment variable, or the processors at hand.
+// How many threads read the log: the TLZ_THREADS environment variable, or what pays on the machine.
 #pragma once
+
+#include <cstdint>
 
 #include "tally/log_scanner.h"
 
-// The most threads that read the log unless TLZ_THREADS asks for more: past it the run gains
-// little, while each thread adds its tables and its mapped window to the memory.
-inline constexpr unsigned DEFAULT_SCAN_THREADS_AT_MOST = 6;
 // The most that TLZ_THREADS may ask for.
 inline constexpr unsigned SCAN_THREADS_AT_MOST = 64;
 
-// The scan plan for a TLZ_THREADS value (nullptr when it is not set) and the processors at hand:
-// a whole number from 1 to SCAN_THREADS_AT_MOST is taken as it is (1 reads in one pass); anything
-// else gives the processors, at most DEFAULT_SCAN_THREADS_AT_MOST.
-ScanPlan scanPlanFor(const char* threadsVariable, unsigned processors);
+// What a run's default threads are weighed against: a run's peak memory is about
+// RUN_MEMORY_BASE plus SCAN_THREAD_MEMORY a thread (its tables and its read buffer, measured
+// on the 1 GiB benchmark log), and stays within RUN_MEMORY_BUDGET at the default count.
+inline constexpr std::uint64_t RUN_MEMORY_BUDGET = 16 * 1024 * 1024;
+inline constexpr std::uint64_t RUN_MEMORY_BASE = 4 * 1024 * 1024;
+inline constexpr std::uint64_t SCAN_THREAD_MEMORY = 1536 * 1024;
+
+// The memory a run may plan for: RUN_MEMORY_BUDGET, or the free memory when less is free (0 when
+// the system tells none).
+std::uint64_t runMemoryBudget(std::uint64_t freeMemory);
+
+// The default threads: as many as the processors, as the memory budget holds at
+// SCAN_THREAD_MEMORY a thread over RUN_MEMORY_BASE, and as the log has stretches of
+// minStretchBytes (logBytes 0 for a log that is not read in stretches, as a pipe; DOS_SIZE_UNKNOWN
+// where the size is not known yet), whichever is fewest, and at least 1. More threads keep paying on a long log up to the processors at hand; a
+// stretch shorter than minStretchBytes costs more to start and add than it saves.
+unsigned defaultScanThreads(unsigned processors, std::uint64_t memoryBudget, std::uint64_t logBytes,
+                            std::uint64_t minStretchBytes = ScanPlan{}.minStretchBytes);
+
+// The default threads on this machine for a log of logBytes: its processors (platform/
+// system_info.h) and runMemoryBudget of its free memory.
+unsigned machineScanThreads(std::uint64_t logBytes);
+
+// The scan plan for a TLZ_THREADS value (nullptr when it is not set) and the default threads: a
+// whole number from 1 to SCAN_THREADS_AT_MOST is taken as it is (1 reads in one pass); anything
+// else gives the default.
+ScanPlan scanPlanFor(const char* threadsVariable, unsigned defaultThreads);

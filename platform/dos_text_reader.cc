@@ -313,9 +313,10 @@ WordMasks partWordMasks(const char* p, std::size_t n, char first) {
   return masks;
 }
 
-// What indexing carries from one word to the next.
+// What indexing carries from one word to the next. The loops over words hold it in a local and
+// return it, so that it stays in registers: written through a reference, it would be stored and
+// loaded again at every word, as the index's arrays written in between might be the same memory.
 struct IndexFill {
-  DosLineIndex& index;
   // The last byte of the word before is an LF.
   std::uint64_t endsLine = 0;
   // The LFs so far.
@@ -326,12 +327,12 @@ struct IndexFill {
 };
 
 // Puts the masks of a word into the index.
-[[gnu::always_inline]] inline void addWord(IndexFill& fill, std::size_t word, const WordMasks& masks) {
+[[gnu::always_inline]] inline void addWord(DosLineIndex& index, IndexFill& fill, std::size_t word,
+                                           const WordMasks& masks) {
   // A line that starts at a CR may begin with first once its CRs are dropped, unless the CR ends
   // an empty line; a CR in the word's last byte is kept as one that may (the byte after it is not
   // looked at). A NUL is taken as a CR: it only brings a line to the exact test.
   const std::uint64_t mayBeWanted = masks.firsts | (masks.specials & ~(masks.lineFeeds >> 1));
-  DosLineIndex& index = fill.index;
   index.lineFeeds[word] = masks.lineFeeds;
   index.specials[word] = masks.specials;
   index.wantedStarts[word] = ((masks.lineFeeds << 1) | fill.endsLine) & mayBeWanted;
@@ -347,12 +348,14 @@ struct IndexFill {
 }
 
 // Indexes the given whole words at bytes.
-void indexWords(IndexFill& fill, const char* bytes, std::size_t words, char first, const char* atHandEnd) {
+IndexFill indexWords(DosLineIndex& index, const char* bytes, std::size_t words, char first, const char* atHandEnd) {
+  IndexFill fill;
   for (std::size_t word = 0; word < words; ++word) {
     const char* p = bytes + word * DOS_INDEX_WORD;
     prefetchAhead(p, atHandEnd);
-    addWord(fill, word, wordMasks(p, first));
+    addWord(index, fill, word, wordMasks(p, first));
   }
+  return fill;
 }
 
 #if defined(__x86_64__)
@@ -380,13 +383,15 @@ void indexWords(IndexFill& fill, const char* bytes, std::size_t words, char firs
   return masks;
 }
 
-[[gnu::target("avx2,popcnt")]] void indexWordsAvx2(IndexFill& fill, const char* bytes, std::size_t words, char first,
-                                                   const char* atHandEnd) {
+[[gnu::target("avx2,popcnt")]] IndexFill indexWordsAvx2(DosLineIndex& index, const char* bytes, std::size_t words,
+                                                        char first, const char* atHandEnd) {
+  IndexFill fill;
   for (std::size_t word = 0; word < words; ++word) {
     const char* p = bytes + word * DOS_INDEX_WORD;
     prefetchAhead(p, atHandEnd);
-    addWord(fill, word, wordMasksAvx2(p, first));
+    addWord(index, fill, word, wordMasksAvx2(p, first));
   }
+  return fill;
 }
 #endif
 
@@ -407,19 +412,15 @@ void buildIndex(DosTextReader& reader, char first) {
   const char* const atHandEnd = reader.data + reader.available;
   const std::size_t length = index.end - index.base;
   const std::size_t whole = length / DOS_INDEX_WORD;
-  IndexFill fill{index};
 #if defined(__x86_64__)
-  if (reader.avx2) {
-    indexWordsAvx2(fill, bytes, whole, first, atHandEnd);
-  } else {
-    indexWords(fill, bytes, whole, first, atHandEnd);
-  }
+  IndexFill fill = reader.avx2 ? indexWordsAvx2(index, bytes, whole, first, atHandEnd)
+                               : indexWords(index, bytes, whole, first, atHandEnd);
 #else
-  indexWords(fill, bytes, whole, first, atHandEnd);
+  IndexFill fill = indexWords(index, bytes, whole, first, atHandEnd);
 #endif
   std::size_t words = whole;
   if (length > whole * DOS_INDEX_WORD) {
-    addWord(fill, words, partWordMasks(bytes + whole * DOS_INDEX_WORD, length - whole * DOS_INDEX_WORD, first));
+    addWord(index, fill, words, partWordMasks(bytes + whole * DOS_INDEX_WORD, length - whole * DOS_INDEX_WORD, first));
     ++words;
   }
   index.lineFeeds[words] = index.specials[words] = index.wantedStarts[words] = 0;

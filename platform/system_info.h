@@ -9,7 +9,8 @@
 // Linux, the available physical memory on Windows.
 std::uint64_t freeMemoryBytes();
 
-// The processors this process may run on (its affinity mask), at least 1.
+// The processors this process may run on, at least 1: its affinity mask, and on Linux no more than
+// the CPU quota of its control groups allows (platform/cpu_quota.h).
 unsigned processorsAvailable();
 
 // The path of the running executable: argv0 when it names a directory, else what the system tells
