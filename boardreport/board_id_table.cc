@@ -5,7 +5,6 @@
 
 #include "report/row_fields.h"
 #include "platform/cp932.h"
-#include "rank/rank_sorts.h"
 #include "report/percent_of.h"
 #include "tally/member_ids.h"
 
@@ -24,18 +23,18 @@ constexpr std::size_t ROW_ROOM = 6 + NUMBER_ROOM + ID_ROW_ROOM + 1;
 
 }  // namespace
 
-void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, const TallyTables& tables,
-                       PrintedIds& printedIds, Console& console, const std::int16_t* sortedAhead) {
-  if (tables.totalPosts == 0) return;
-  const RankOrder order = sortByPosts(tables, settings.board.sort != 0, settings, console, sortedAhead);
+void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, const TallyTables& tally,
+                       const BoardCounts& counts, const RankOrder& order, const LearnedFromLog& learned,
+                       PrintedIds& printedIds) {
+  if (counts.totalPosts == 0) return;
 
   const bool ranked = settings.board.rank != 0;
   const bool sorted = settings.board.sort != 0;
   const int rowLimit = settings.board.rankUpper;
-  const double boardPosts = static_cast<double>(tables.totalPosts);
-  const double boardRes = static_cast<double>(tables.totalRes);
+  const double boardPosts = static_cast<double>(counts.totalPosts);
+  const double boardRes = static_cast<double>(counts.totalRes);
   const double boardNew = boardPosts - boardRes;
-  const std::optional<std::string>& name = tables.boardName[boardIndex];
+  const std::optional<std::string>& name = boardNameOf(static_cast<std::size_t>(boardIndex), tally, learned);
 
   reportPrintf(report, "\n<%02d> %s\n\n", boardIndex + 1, name ? name->c_str() : "");
   if (ranked) reportWrite(report, rankHeader);
@@ -52,9 +51,9 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
   // The row being written; it only grows, so that writing a row never clears it first.
   std::string row;
   for (int i = 0; i < MAX_IDS; ++i) {
-    const int id = order[i];
-    const std::uint32_t posts = tables.idPosts[id];
-    const std::uint32_t replies = tables.idRes[id];
+    const int id = order[static_cast<std::size_t>(i)];
+    const std::uint32_t posts = counts.idPosts[static_cast<std::size_t>(id)];
+    const std::uint32_t replies = counts.idRes[static_cast<std::size_t>(id)];
     if (posts != 0) ++members;
     // Sorted tables stop after the row limit, except that a tie with the last listed row is listed
     // whole. A member without posts is never listed, whatever the limit.
@@ -74,7 +73,7 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
     std::string& printed = printedIds.texts[static_cast<std::size_t>(id)];
     if (printed.empty()) printed = formatId(id, settings);
     const std::string_view printedId = printed.c_str();
-    const std::optional<std::string>& recorded = tables.idHandle[id];
+    const std::optional<std::string>& recorded = handleOf(static_cast<std::size_t>(id), tally, learned);
     const std::string_view handle = recorded ? recorded->c_str() : "";
     const std::size_t room = printedId.size() + handle.size() + ROW_ROOM;
     if (row.size() < room) row.resize(room);
@@ -103,7 +102,7 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
   }
   if (ranked) reportWrite(report, rankBlank);
   reportPrintf(report, "All      計 %5d 名    %5llu %5llu %5llu        %6.2lf %6.2lf\n\n"_sj, members,
-               static_cast<unsigned long long>(tables.totalPosts),
-               static_cast<unsigned long long>(tables.totalPosts - tables.totalRes),
-               static_cast<unsigned long long>(tables.totalRes), boardNew / boardPosts * 100, boardRes / boardPosts * 100);
+               static_cast<unsigned long long>(counts.totalPosts),
+               static_cast<unsigned long long>(counts.totalPosts - counts.totalRes),
+               static_cast<unsigned long long>(counts.totalRes), boardNew / boardPosts * 100, boardRes / boardPosts * 100);
 }

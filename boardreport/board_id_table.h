@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "boardreport/board_counts.h"
 #include "platform/report_file.h"
+#include "rank/rank_sorts.h"
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
 
@@ -15,10 +16,10 @@ struct PrintedIds {
   std::vector<std::string> texts = std::vector<std::string>(MAX_IDS);
 };
 
-// Writes the table of board index boardIndex from idPosts, idRes, totalPosts and totalRes as the
-// board's recount left them; nothing at all when the board has no post. In the order of posts
-// when [Board] Sort is on (sortByPosts), else in the order of rankOrder. printedIds holds the IDs
-// printed so far in the pass, with the same settings. sortedAhead, when given, is the order that sorting gives,
-// made ahead (see boardreport/board_orders.h).
-void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, const TallyTables& tables,
-                       PrintedIds& printedIds, Console& console, const std::int16_t* sortedAhead = nullptr);
+// Writes the table of board index boardIndex from its counts, in order (by posts when [Board] Sort
+// is on, else the identity), with the handles and the board's name of the tally or, where it has
+// none, those learned; nothing at all when the board has no post. printedIds holds the IDs printed
+// so far in the pass, with the same settings.
+void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, const TallyTables& tally,
+                       const BoardCounts& counts, const RankOrder& order, const LearnedFromLog& learned,
+                       PrintedIds& printedIds);

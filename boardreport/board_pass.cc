@@ -1,6 +1,7 @@
 // The loop over the boards of the board-by-board section, its heading and its legends.
 #include "boardreport/board_pass.h"
 
+#include <utility>
 #include <vector>
 
 #include "boardreport/board_id_table.h"
@@ -39,30 +40,30 @@ bool legendInArticle(const Settings& settings, int legendsWritten) {
 
 }  // namespace
 
-StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, const Settings& settings, TallyTables& tables,
-                              Console& console, unsigned threads, RecountedBoards* recounted) {
+BoardPassResult boardByBoardPass(DosTextReader& log, ReportFile& report, const Settings& settings,
+                                 const TallyTables& tally, Console& console, unsigned threads) {
+  BoardPassResult pass{{}, {}, nothingLearnedYet(tally)};
   std::vector<int> boards;
   for (int board = 0; board < MAX_BOARDS; ++board) {
-    if (settings.boardEnabled[board] != 0 && tables.boardPosts[board] != 0) boards.push_back(board);
+    if (settings.boardEnabled[board] != 0 && tally.boardPosts[board] != 0) boards.push_back(board);
   }
   // Whether a board must be read again depends on the log's text: a log that cannot be is refused
   // before anything is written, whatever it holds.
   if (!boards.empty() && !dosCanReadAgain(log)) {
     consoleText(console, ConsoleStream::Err, cannotReadAgain);
-    return {BOARD_STAGE_FAILED};
+    pass.outcome = {BOARD_STAGE_FAILED};
+    return pass;
   }
   const BoardSectionFrame frame = boardSectionFrame(settings);
   if (frame.opensArticle) beginArticle(report, settings.output.upBoard, settings.boardSubject);
   if (frame.heading) reportWrite(report, boardHeading);
   TablesAhead ahead;
   const bool writtenAhead =
-      tablesCanBeWrittenAhead(settings, tables, threads) && startTablesAhead(ahead, boards, settings, tables, threads);
+      tablesCanBeWrittenAhead(settings, tally, threads) && startTablesAhead(ahead, boards, settings, tally, threads);
   PrintedIds ids;
-  BoardOrders orders;
-  if (!writtenAhead) sortKeptBoards(tables, settings, threads, orders);
   int boardsProcessed = 0;
   int legendsWritten = 0;
-  // In board order: a board read from the log may raise maxIdNo and record names that later
+  // In board order: a board read from the log may learn a higher ID number and names that later
   // boards' tables then see.
   for (std::size_t i = 0; i < boards.size(); ++i) {
     const int board = boards[i];
@@ -73,11 +74,14 @@ StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, const Sett
     if (writtenAhead) {
       addTableAhead(ahead, i, report);
     } else {
-      StageOutcome outcome = rescanBoard(board, log, report, settings, tables, ids, console, &orders);
-      if (!outcome.ok()) return outcome;
-      if (recounted != nullptr && tables.boardRecounts.needsRescan[static_cast<std::size_t>(board)] != 0) {
-        (*recounted)[static_cast<std::size_t>(board)] =
-            BoardRecount{tables.idPosts, tables.idRes, tables.totalPosts, tables.totalRes};
+      BoardRecount recount = rescanBoard(board, log, report, settings, tally, std::move(pass.learned), ids, console);
+      pass.learned = std::move(recount.learned);
+      if (!recount.outcome.ok()) {
+        pass.outcome = recount.outcome;
+        return pass;
+      }
+      if (tally.boardRecounts.needsRescan[static_cast<std::size_t>(board)] != 0) {
+        pass.recounted.emplace(board, recount.counts);
       }
     }
     if (frame.articlePerBoard) {
@@ -91,5 +95,5 @@ StageOutcome boardByBoardPass(DosTextReader& log, ReportFile& report, const Sett
   if (writtenAhead) finishTablesAhead(ahead);
   if (frame.legendAtEnd && boardsProcessed > 0) reportWrite(report, boardIdLegend);
   if (frame.closesArticle) endBoardArticle(report);
-  return {};
+  return pass;
 }

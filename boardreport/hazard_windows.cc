@@ -27,7 +27,9 @@ struct MessagesLeft {
 struct Mending {
   DosTextReader& log;
   const Settings& settings;
-  TallyTables& tables;
+  const TallyTables& tally;
+  BoardCounts& counts;
+  LearnedFromLog& learned;
   std::size_t board;
   // The scan's records, and the rereading's: the board's alone.
   RecordFilter scanFilter;
@@ -40,7 +42,7 @@ struct Mending {
 };
 
 const CountedMessage& lastMessage(const Mending& m, std::uint64_t k) {
-  return m.tables.boardRecounts.lastMessages[m.board][k % LAST_MESSAGES_KEPT];
+  return m.tally.boardRecounts.lastMessages[m.board][k % LAST_MESSAGES_KEPT];
 }
 
 std::uint64_t messagesKept(const Mending& m) { return std::min<std::uint64_t>(m.posts, LAST_MESSAGES_KEPT); }
@@ -53,12 +55,12 @@ MessagesLeft messagesFrom(const Mending& m, std::uint64_t offset, std::uint64_t 
   return {static_cast<std::int64_t>(count), count < kept || kept == m.posts};
 }
 
-void uncount(TallyTables& tables, std::size_t idNo, bool isReply) {
-  --tables.totalPosts;
-  --tables.idPosts[idNo];
+void uncount(BoardCounts& counts, std::size_t idNo, bool isReply) {
+  --counts.totalPosts;
+  --counts.idPosts[idNo];
   if (isReply) {
-    --tables.totalRes;
-    --tables.idRes[idNo];
+    --counts.totalRes;
+    --counts.idRes[idNo];
   }
 }
 
@@ -68,7 +70,7 @@ bool uncountLast(Mending& m, std::int64_t count) {
   if (count <= 0) return true;
   if (static_cast<std::uint64_t>(count) > messagesKept(m)) return false;
   for (std::uint64_t k = m.posts - static_cast<std::uint64_t>(count); k < m.posts; ++k) {
-    uncount(m.tables, static_cast<std::size_t>(lastMessage(m, k).idNo), lastMessage(m, k).isReply);
+    uncount(m.counts, static_cast<std::size_t>(lastMessage(m, k).idNo), lastMessage(m, k).isReply);
   }
   return true;
 }
@@ -125,8 +127,8 @@ HazardWindow readCommonWindow(Mending& m, std::uint64_t hazardAt) {
 
 // The window of the i-th listed hazard for a board with none of its records, read once for all.
 const HazardWindow& commonWindow(Mending& m, std::size_t i) {
-  std::vector<HazardWindow>& windows = m.tables.boardRecounts.hazardWindows;
-  const std::vector<HazardAt>& hazards = m.tables.boardRecounts.hazardList;
+  std::vector<HazardWindow>& windows = m.learned.hazardWindows;
+  const std::vector<HazardAt>& hazards = m.tally.boardRecounts.hazardList;
   while (windows.size() <= i) windows.push_back(readCommonWindow(m, hazards[windows.size()].offset));
   return windows[i];
 }
@@ -147,7 +149,7 @@ WindowEnd readWindow(Mending& m, std::uint64_t hazardAt, std::uint64_t& metAt) {
   // Both read the hazard's record first, then the one behind reads on until they meet.
   for (bool first = true; first || scanAt != rereadAt; first = false) {
     if (first || scanAt < rereadAt) {
-      // The scan mapped the IDs of all its messages already: this maps none anew.
+      // The scan mapped the IDs of all its messages already: this learns none anew.
       if (readStep(m, scanAt, m.scanFilter, record) && static_cast<std::size_t>(record.boardIndex()) == m.board) {
         const int idNo = idNoFromId(record.header.idText.view(), m.settings);
         if (idNo >= 0) scanCounted.push_back({record.offset, static_cast<std::int16_t>(idNo), record.isReply});
@@ -157,29 +159,28 @@ WindowEnd readWindow(Mending& m, std::uint64_t hazardAt, std::uint64_t& metAt) {
       if (!readStep(m, rereadAt, m.boardFilter, record)) continue;
       const int idNo = idNoFromId(record.header.idText.view(), m.settings);
       if (idNo < 0) continue;
-      m.tables.maxIdNo = std::max(m.tables.maxIdNo, static_cast<std::int16_t>(idNo));
-      countReread(record, static_cast<std::size_t>(idNo), m.board, m.tables);
+      countReread(record, static_cast<std::size_t>(idNo), m.board, m.tally, m.counts, m.learned);
       ++reread;
       if (--untilStop > 0) continue;
       if (!left.exact) return WindowEnd::CannotTell;
       // Stopped here: none of the scan's messages from the hazard on is counted.
       for (std::int64_t k = 0; k < left.count; ++k) {
         const CountedMessage& message = lastMessage(m, m.posts - 1 - static_cast<std::uint64_t>(k));
-        uncount(m.tables, static_cast<std::size_t>(message.idNo), message.isReply);
+        uncount(m.counts, static_cast<std::size_t>(message.idNo), message.isReply);
       }
       return WindowEnd::Stopped;
     }
   }
-  for (const CountedMessage& message : scanCounted) uncount(m.tables, static_cast<std::size_t>(message.idNo), message.isReply);
+  for (const CountedMessage& message : scanCounted) uncount(m.counts, static_cast<std::size_t>(message.idNo), message.isReply);
   m.gained += reread - static_cast<std::int64_t>(scanCounted.size());
   metAt = scanAt;
   return WindowEnd::Met;
 }
 
 MendedRecount mend(Mending& m) {
-  const BoardRecounts& recounts = m.tables.boardRecounts;
+  const BoardRecounts& recounts = m.tally.boardRecounts;
   // Where the rereading stands between records and reads as the scan does, counting its messages.
-  std::uint64_t at = m.tables.boardFirstOffset[m.board];
+  std::uint64_t at = m.tally.boardFirstOffset[m.board];
   for (std::size_t i = 0; i < recounts.hazardList.size(); ++i) {
     const HazardAt& hazard = recounts.hazardList[i];
     if (hazard.board == m.board || hazard.offset < at) continue;
@@ -207,44 +208,33 @@ MendedRecount mend(Mending& m) {
 
 }  // namespace
 
-void countReread(const LogRecord& record, std::size_t idNo, std::size_t board, TallyTables& tables) {
-  ++tables.totalPosts;
-  ++tables.idPosts[idNo];
+void countReread(const LogRecord& record, std::size_t idNo, std::size_t board, const TallyTables& tally,
+                 BoardCounts& counts, LearnedFromLog& learned) {
+  if (idNo > static_cast<std::size_t>(learned.maxIdNo)) learned.maxIdNo = static_cast<std::int16_t>(idNo);
+  ++counts.totalPosts;
+  ++counts.idPosts[idNo];
   if (record.isReply) {
-    ++tables.totalRes;
-    ++tables.idRes[idNo];
+    ++counts.totalRes;
+    ++counts.idRes[idNo];
   }
-  if (!tables.idHandle[idNo]) tables.idHandle[idNo].emplace(record.header.handle.view());
-  if (!tables.boardName[board]) tables.boardName[board].emplace(record.time.boardName.view());
+  if (!handleOf(idNo, tally, learned)) learned.idHandle[idNo].emplace(record.header.handle.view());
+  if (!boardNameOf(board, tally, learned)) learned.boardName[board].emplace(record.time.boardName.view());
 }
 
-BoardRecount keptRecount(int boardIndex, const TallyTables& tables) {
+MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settings& settings, const TallyTables& tally,
+                                BoardCounts& counts, LearnedFromLog& learned) {
   const auto board = static_cast<std::size_t>(boardIndex);
-  BoardRecount recount;
-  for (std::size_t id = 0; id < MAX_IDS; ++id) {
-    const BoardIdCounts kept = keptCounts(tables.boardRecounts.kept, board, id);
-    recount.idPosts[id] = kept.posts;
-    recount.idRes[id] = kept.res;
-  }
-  recount.totalPosts = tables.boardPosts[board];
-  recount.totalRes = tables.boardRes[board];
-  return recount;
-}
-
-void takeKeptCounts(int boardIndex, TallyTables& tables) {
-  const BoardRecount kept = keptRecount(boardIndex, tables);
-  tables.idPosts = kept.idPosts;
-  tables.idRes = kept.idRes;
-  tables.totalPosts = kept.totalPosts;
-  tables.totalRes = kept.totalRes;
-}
-
-MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settings& settings, TallyTables& tables) {
-  const auto board = static_cast<std::size_t>(boardIndex);
-  if (!tables.boardRecounts.hazardsListed) return MendedRecount::ReadWhole;
-  takeKeptCounts(boardIndex, tables);
-  Mending m{log, settings, tables, board, {settings.periodStart, settings.periodEnd, settings.boardEnabled},
-            {settings.periodStart, settings.periodEnd, {}}, tables.boardPosts[board]};
+  if (!tally.boardRecounts.hazardsListed) return MendedRecount::ReadWhole;
+  counts = keptBoardCounts(boardIndex, tally);
+  Mending m{log,
+            settings,
+            tally,
+            counts,
+            learned,
+            board,
+            {settings.periodStart, settings.periodEnd, settings.boardEnabled},
+            {settings.periodStart, settings.periodEnd, {}},
+            tally.boardPosts[board]};
   m.boardFilter.boards[board] = 1;
   const std::size_t mapWindow = log.mapWindow;
   log.mapWindow = MENDING_MAP_WINDOW;

@@ -15,9 +15,9 @@
 // tell, the board is read whole.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include <cstddef>
 
+#include "boardreport/board_counts.h"
 #include "platform/dos_text_reader.h"
 #include "settings/settings.h"
 #include "tally/log_records.h"
@@ -26,31 +26,20 @@
 enum class MendedRecount {
   Counted,
   // The counts cannot be told from what the scan kept: the board must be read whole. What was
-  // recorded until then (names, maxIdNo) is what reading it whole records too.
+  // learned until then (names, maxIdNo) is what reading it whole learns too.
   ReadWhole,
   ReadFailed,
   OutOfMemory,
 };
 
-// Recounts board index boardIndex into idPosts, idRes, totalPosts and totalRes as reading it whole
-// from the log would, recording the handles and raising maxIdNo as that reading would; reads the
-// log only around the hazards of other boards that the scan listed.
-MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settings& settings, TallyTables& tables);
+// Recounts board index boardIndex into counts as reading it whole from the log would, learning the
+// handles and the highest ID number as that reading would, and the windows it reads; reads the log
+// only around the hazards of other boards that the scan listed.
+MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settings& settings, const TallyTables& tally,
+                                BoardCounts& counts, LearnedFromLog& learned);
 
-// One board's posts and replies per ID, as a recount or the scan's kept counts give them.
-struct BoardRecount {
-  std::array<std::uint32_t, MAX_IDS> idPosts{};
-  std::array<std::uint32_t, MAX_IDS> idRes{};
-  std::uint64_t totalPosts = 0;
-  std::uint64_t totalRes = 0;
-};
-
-// The counts that the scan kept for board index boardIndex.
-BoardRecount keptRecount(int boardIndex, const TallyTables& tables);
-
-// The counts that the scan kept for the board, in idPosts, idRes, totalPosts and totalRes.
-void takeKeptCounts(int boardIndex, TallyTables& tables);
-
-// Counts a message that the rereading of the board counts, as ID number idNo, recording its
-// handle and board name where none is yet. Throws std::bad_alloc when no memory is left for them.
-void countReread(const LogRecord& record, std::size_t idNo, std::size_t board, TallyTables& tables);
+// Counts a message that the rereading of board index board counts, as ID number idNo, learning the
+// number as the highest where it is, and its handle and board name where neither the tally nor
+// learned holds one. Throws std::bad_alloc when no memory is left for them.
+void countReread(const LogRecord& record, std::size_t idNo, std::size_t board, const TallyTables& tally,
+                 BoardCounts& counts, LearnedFromLog& learned);

@@ -2,26 +2,22 @@
 #include "boardreport/tables_ahead.h"
 
 #include <algorithm>
-#include <new>
 #include <system_error>
 
-#include "boardreport/board_rescan.h"
+#include "boardreport/board_id_table.h"
+#include "rank/rank_sorts.h"
 
 namespace {
 
 // Tables written ahead of the one being added, per writer.
 constexpr std::size_t SLOTS_PER_WRITER = 2;
-// The most writers: each holds a copy of the tables (about 1 MB), and three already write the
-// tables faster than the stage adds them and its framing.
+// The most writers: three already write the tables faster than the stage adds them and its framing.
 constexpr unsigned WRITERS_AT_MOST = 3;
 
 // Writes the tables of the boards in turn, each once its slot is free, until none is left or the
-// stage stops taking them. A recount of a kept board reads no log and prints nothing: log and
-// console are never used.
-void writeTables(TablesAhead& ahead, const Settings& settings, TallyTables& own) {
+// stage stops taking them: each from its kept counts, in its order by posts when [Board] Sort is on.
+void writeTables(TablesAhead& ahead, const Settings& settings, const TallyTables& tally) {
   PrintedIds ids;
-  DosTextReader noLog;
-  Console noConsole{nullptr, nullptr};
   const std::size_t count = ahead.boards.size();
   for (;;) {
     std::size_t i;
@@ -33,8 +29,10 @@ void writeTables(TablesAhead& ahead, const Settings& settings, TallyTables& own)
       if (ahead.nextToWrite >= count) return;
       i = ahead.nextToWrite++;
     }
-    ReportFile& slot = ahead.slots[i % ahead.slots.size()];
-    rescanBoard(ahead.boards[i], noLog, slot, settings, own, ids, noConsole);
+    const int board = ahead.boards[i];
+    const BoardCounts counts = keptBoardCounts(board, tally);
+    const RankOrder order = settings.board.sort != 0 ? orderByPosts(counts.idPosts, tally.maxIdNo) : identityOrder();
+    writeBoardIdTable(board, ahead.slots[i % ahead.slots.size()], settings, tally, counts, order, ahead.learned, ids);
     {
       std::lock_guard lock(ahead.mutex);
       ahead.written[i] = 1;
@@ -45,33 +43,28 @@ void writeTables(TablesAhead& ahead, const Settings& settings, TallyTables& own)
 
 }  // namespace
 
-bool tablesCanBeWrittenAhead(const Settings& settings, const TallyTables& tables, unsigned threads) {
+bool tablesCanBeWrittenAhead(const Settings& settings, const TallyTables& tally, unsigned threads) {
   if (threads < 2 || settings.display.silent == 0) return false;
   for (std::size_t board = 0; board < MAX_BOARDS; ++board) {
-    if (settings.boardEnabled[board] != 0 && tables.boardPosts[board] > 0 &&
-        tables.boardRecounts.needsRescan[board] != 0) {
+    if (settings.boardEnabled[board] != 0 && tally.boardPosts[board] > 0 &&
+        tally.boardRecounts.needsRescan[board] != 0) {
       return false;
     }
   }
   return true;
 }
 
-bool startTablesAhead(TablesAhead& ahead, std::vector<int> boards, const Settings& settings, const TallyTables& tables,
+bool startTablesAhead(TablesAhead& ahead, std::vector<int> boards, const Settings& settings, const TallyTables& tally,
                       unsigned threads) {
   ahead.boards = std::move(boards);
   ahead.written.assign(ahead.boards.size(), 0);
-  try {
-    for (unsigned writer = 0; writer < std::min(threads, WRITERS_AT_MOST); ++writer) {
-      ahead.copies.push_back(std::make_unique<TallyTables>(tables));
-    }
-  } catch (const std::bad_alloc&) {
-    // Fewer writers, each with its copy.
-  }
-  ahead.slots.resize(SLOTS_PER_WRITER * std::max<std::size_t>(ahead.copies.size(), 1));
+  ahead.learned = nothingLearnedYet(tally);
+  const unsigned writers = std::min(threads, WRITERS_AT_MOST);
+  ahead.slots.resize(SLOTS_PER_WRITER * writers);
   for (ReportFile& slot : ahead.slots) slot.inMemory = true;
-  for (std::unique_ptr<TallyTables>& copy : ahead.copies) {
+  for (unsigned writer = 0; writer < writers; ++writer) {
     try {
-      ahead.writers.emplace_back(writeTables, std::ref(ahead), std::cref(settings), std::ref(*copy));
+      ahead.writers.emplace_back(writeTables, std::ref(ahead), std::cref(settings), std::cref(tally));
     } catch (const std::system_error&) {
       break;
     }

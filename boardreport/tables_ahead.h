@@ -2,19 +2,19 @@
 // to the report in board order.
 //
 // With [Display] Silent on, a board's recount prints nothing on the console; a board that takes
-// the counts the scan kept reads nothing from the log and records no name. When every board of
-// the section is such a board, each table follows from the tables and the settings alone: threads,
-// each with a copy of the tables, write the tables of the boards in turn into memory, at most a
-// few ahead of the one the stage is adding, and the stage writes the framing around them.
+// the counts the scan kept reads nothing from the log and learns nothing. When every board of the
+// section is such a board, each table follows from the tally and the settings alone: threads,
+// which share them and change neither, write the tables of the boards in turn into memory, at most
+// a few ahead of the one the stage is adding, and the stage writes the framing around them.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "boardreport/board_counts.h"
 #include "platform/report_file.h"
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
@@ -31,8 +31,8 @@ struct TablesAhead {
   std::size_t nextToWrite = 0;
   std::size_t added = 0;
   std::vector<std::uint8_t> written;
-  // Each writer's copy of the tables, and the writers.
-  std::vector<std::unique_ptr<TallyTables>> copies;
+  // What the tables are written with: nothing learned, as no board is read from the log.
+  LearnedFromLog learned;
   std::vector<std::jthread> writers;
 
   TablesAhead() = default;
@@ -44,12 +44,12 @@ struct TablesAhead {
 
 // Whether the section's tables can be written ahead with the given threads: more than one,
 // [Display] Silent on, and every board of the board set with posts takes its kept counts.
-bool tablesCanBeWrittenAhead(const Settings& settings, const TallyTables& tables, unsigned threads);
+bool tablesCanBeWrittenAhead(const Settings& settings, const TallyTables& tally, unsigned threads);
 
 // Starts up to `threads` writers on the tables of boards (board indexes, in the order they are to
-// be added); settings must stay as it is until finishTablesAhead. False, with nothing started, when
-// no writer could be: the stage then writes its tables itself.
-bool startTablesAhead(TablesAhead& ahead, std::vector<int> boards, const Settings& settings, const TallyTables& tables,
+// be added), which read settings and tally until finishTablesAhead. False, with nothing started,
+// when no writer could be: the stage then writes its tables itself.
+bool startTablesAhead(TablesAhead& ahead, std::vector<int> boards, const Settings& settings, const TallyTables& tally,
                       unsigned threads);
 
 // Waits for the table of the i-th board, adds it to report, and frees its slot; i counts from 0

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "boardreport/board_pass.h"
 #include "htmlreport/page_figures.h"
 #include "platform/pending_file.h"
 
@@ -15,10 +14,8 @@ struct PageFile {
   // The file the page is written to until it is put in place, and its descriptor (-1 when closed).
   PendingFile placement;
   int fd = -1;
-  // The figures, made after the main report and completed after the board-by-board stage, and the
-  // recounts that stage reads from the log.
+  // The figures, made after the main report and completed after the board-by-board stage.
   std::unique_ptr<PageFigures> figures;
-  std::unique_ptr<RecountedBoards> recounted;
 };
 
 // Opens the page's file for page.name. False, with errno set, when it cannot be created.

@@ -204,29 +204,25 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   const ScanPlan plan = scanPlanFor(std::getenv("TLZ_THREADS"), machineScanThreads(files.log.mappableSize));
   ScannedLog scanned = scanLog(files.log, std::move(emptyTally), settings, console, plan);
   if (!scanned.outcome.ok()) return stopRun(console, *scanned.outcome.stop);
-  TallyTables* tables = scanned.tally.get();
+  // From here on the tally is only read.
+  const TallyTables& tally = *scanned.tally;
   consoleBytes(console, ConsoleStream::Out, "\n");
-  if (tables->totalPosts == 0) return stopRun(console, NOTHING_COUNTED);
+  if (tally.totalPosts == 0) return stopRun(console, NOTHING_COUNTED);
 
-  const RankOrder idOrder = sortByPosts(*tables, settings.id.sort != 0, settings, console);
-  StageOutcome mainReport = writeMainReport(files.report, settings, *tables, idOrder, console);
+  const RankOrder idOrder = sortByPosts(tally, settings.id.sort != 0, settings, console);
+  StageOutcome mainReport = writeMainReport(files.report, settings, tally, idOrder, console);
   if (!mainReport.ok()) return stopRun(console, *mainReport.stop);
-  // The page's run-wide figures, before the board-by-board stage reuses the per-ID counts.
-  if (options.html) {
-    files.page.figures = std::make_unique<PageFigures>(runFigures(*tables, settings));
-    files.page.recounted = std::make_unique<RecountedBoards>();
-  }
+  if (options.html) files.page.figures = std::make_unique<PageFigures>(runFigures(tally, settings));
 
   if (settings.board.calc != 0 && settings.env.easy == 0) {
     bool silent = settings.display.silent != 0;
     if (silent) consoleText(console, ConsoleStream::Out, "ボード別集計中..."_con);
-    StageOutcome pass =
-        boardByBoardPass(files.log, files.report, settings, *tables, console, plan.threads, files.page.recounted.get());
-    if (!pass.ok()) return stopRun(console, *pass.stop);
+    const BoardPassResult pass = boardByBoardPass(files.log, files.report, settings, tally, console, plan.threads);
+    if (!pass.outcome.ok()) return stopRun(console, *pass.outcome.stop);
     // A write that failed in this stage shows in the report's error indicator.
     if (reportFailed(files.report)) return stopRun(console, BOARD_STAGE_FAILED);
     if (silent) consoleText(console, ConsoleStream::Out, "終了.\n"_con);
-    if (files.page.figures) addBoardTables(*files.page.figures, *tables, *files.page.recounted, settings);
+    if (files.page.figures) addBoardTables(*files.page.figures, tally, pass.recounted, pass.learned, settings);
   }
 
   if (settings.output.type == OUTPUT_UPLOAD) writeClosingArticle(files.report, settings);

@@ -1,6 +1,7 @@
 // Fuzz target: the log scanner over arbitrary bytes, in one pass and in stretches read by several
 // threads (which must count the same), every board's recount mended around the hazards against
-// reading it whole from the log (which must count the same), then every sort over what it counted.
+// reading it whole from the log (which must count and learn the same), then every sort over what
+// it counted.
 //
 // Byte 0 picks settings (bit 0: [Env] Pass42 off, bit 1: [ID_hour] Calc, bit 2: a one-month
 // period, bit 3: odd boards only, bit 4: [Display] Period 1; bits 5 to 7: 2 to 9 threads for the
@@ -10,11 +11,9 @@
 #include <tuple>
 #include <utility>
 
-#include "boardreport/board_id_table.h"
 #include "boardreport/board_rescan.h"
 #include "fuzz_files.h"
 #include "platform/dos_text_reader.h"
-#include "platform/report_file.h"
 #include "rank/rank_sorts.h"
 #include "settings/settings.h"
 #include "tally/log_scanner.h"
@@ -42,31 +41,30 @@ std::unique_ptr<TallyTables> scanned(const std::string& path, const Settings& se
   return std::move(scan.tally);
 }
 
-// What a board's recount counts and records.
-auto recountedFields(const TallyTables& t) {
-  return std::tie(t.idPosts, t.idRes, t.idHandle, t.boardName, t.totalPosts, t.totalRes, t.maxIdNo);
+// What a board's recount counts and learns.
+auto recountedFields(const BoardRecount& recount) {
+  return std::tie(recount.counts, recount.learned.idHandle, recount.learned.boardName, recount.learned.maxIdNo);
 }
 
 // Each board of the log recounted in board order as the board stage does, mended around the
 // hazards and read whole: true when the two agree board after board.
 bool recountsAgree(const std::string& path, const Settings& settings, const TallyTables& tables) {
-  auto mended = std::make_unique<TallyTables>(tables);
-  mended->boardRecounts.needsRescan.fill(1);
-  auto whole = std::make_unique<TallyTables>(tables);
-  markEveryBoardForReading(whole->boardRecounts);
+  auto mendEvery = std::make_unique<TallyTables>(tables);
+  mendEvery->boardRecounts.needsRescan.fill(1);
+  auto readEvery = std::make_unique<TallyTables>(tables);
+  markEveryBoardForReading(readEvery->boardRecounts);
   DosTextReader log;
   if (!dosOpen(log, path)) return true;
   Console console = silentConsole();
-  ReportFile report;
-  report.inMemory = true;
-  PrintedIds mendedIds, wholeIds;
+  BoardRecount mended{{}, {}, nothingLearnedYet(tables)};
+  BoardRecount whole{{}, {}, nothingLearnedYet(tables)};
   bool agree = true;
   for (int board = 0; board < MAX_BOARDS && agree; ++board) {
     if (settings.boardEnabled[board] == 0 || tables.boardPosts[board] == 0) continue;
-    const bool mendedOk = rescanBoard(board, log, report, settings, *mended, mendedIds, console).ok();
-    const bool wholeOk = rescanBoard(board, log, report, settings, *whole, wholeIds, console).ok();
-    report.pending.clear();
-    agree = mendedOk == wholeOk && (!mendedOk || recountedFields(*mended) == recountedFields(*whole));
+    mended = recountBoard(board, log, *mendEvery, settings, console, std::move(mended.learned));
+    whole = recountBoard(board, log, *readEvery, settings, console, std::move(whole.learned));
+    agree = mended.outcome.ok() == whole.outcome.ok() &&
+            (!mended.outcome.ok() || recountedFields(mended) == recountedFields(whole));
   }
   dosClose(log);
   return agree;

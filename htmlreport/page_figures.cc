@@ -5,6 +5,7 @@
 #include <span>
 
 #include "rank/exchange_order.h"
+#include "rank/rank_sorts.h"
 #include "tally/member_ids.h"
 
 namespace {
@@ -12,35 +13,34 @@ namespace {
 // A period longer than this many days is charted from its first to its last day with posts.
 constexpr std::size_t LONGEST_CHARTED_PERIOD = 366;
 
-using Order = std::array<std::int16_t, MAX_IDS>;
+using Order = RankOrder;
 
 // The identity order with positions 0 to maxIdNo ordered by key, most first, as the rank sorts do.
 template <typename Key>
-Order orderBy(const TallyTables& tables, Key key) {
-  Order order = TallyTables::identityOrder();
-  const auto n = static_cast<std::size_t>(tables.maxIdNo) + 1;
+Order orderBy(int maxIdNo, Key key) {
+  Order order = identityOrder();
+  const auto n = static_cast<std::size_t>(maxIdNo) + 1;
   std::array<std::uint32_t, MAX_IDS> keys{};
   for (std::size_t p = 0; p < n; ++p) keys[p] = key(order[p]);
   exchangeOrder(std::span<std::int16_t>(order.data(), n), std::span<const std::uint32_t>(keys.data(), n));
   return order;
 }
 
-// The member's row, its printed ID and handle noted in figures.
-MemberFigures member(const TallyTables& tables, const Settings& settings, PageFigures& figures, int idNo, int rank,
-                     std::uint64_t posts, std::uint64_t res) {
+// The member's row, its printed ID and its handle (the one recorded for it) noted in figures.
+MemberFigures member(const std::optional<std::string>& handle, const Settings& settings, PageFigures& figures,
+                     int idNo, int rank, std::uint64_t posts, std::uint64_t res) {
   const auto id = static_cast<std::size_t>(idNo);
   if (figures.printedIds[id].empty()) {
     // Texts end at their first NUL, as the report's formats read them.
     figures.printedIds[id] = formatId(idNo, settings).c_str();
-    const auto& handle = tables.idHandle[id];
     figures.handles[id] = handle ? handle->c_str() : "";
   }
   return {rank, idNo, posts, res};
 }
 
 IdTableFigures idTable(const TallyTables& tables, const Settings& settings, PageFigures& page) {
-  const Order order = settings.id.sort != 0 ? orderBy(tables, [&](int id) { return tables.idPosts[id]; })
-                                            : TallyTables::identityOrder();
+  const Order order = settings.id.sort != 0 ? orderBy(tables.maxIdNo, [&](int id) { return tables.idPosts[id]; })
+                                            : identityOrder();
   IdTableFigures figures;
   figures.limit = settings.id.rank;
   int rank = 0;
@@ -59,7 +59,7 @@ IdTableFigures idTable(const TallyTables& tables, const Settings& settings, Page
     previousPosts = posts;
     if (figures.limit != 0 && rank > figures.limit) continue;
     figures.rows.push_back(
-        member(tables, settings, page, idNo, figures.limit != 0 ? rank : 0, posts, tables.idRes[idNo]));
+        member(tables.idHandle[idNo], settings, page, idNo, figures.limit != 0 ? rank : 0, posts, tables.idRes[idNo]));
     figures.rowPosts += posts;
     figures.rowRes += tables.idRes[idNo];
   }
@@ -68,7 +68,7 @@ IdTableFigures idTable(const TallyTables& tables, const Settings& settings, Page
 
 RankingFigures ranking(const TallyTables& tables, const Settings& settings, PageFigures& page, bool byReplies) {
   const auto key = [&](int id) { return byReplies ? tables.idRes[id] : tables.idPosts[id] - tables.idRes[id]; };
-  const Order order = orderBy(tables, key);
+  const Order order = orderBy(tables.maxIdNo, key);
   RankingFigures figures;
   figures.byReplies = byReplies;
   figures.length = byReplies ? settings.id.resRank : settings.id.newRank;
@@ -80,7 +80,8 @@ RankingFigures ranking(const TallyTables& tables, const Settings& settings, Page
     const int rank = rows + 1;
     for (; position < order.size() && key(order[position]) == groupKey; ++position, ++rows) {
       const int idNo = order[position];
-      figures.rows.push_back(member(tables, settings, page, idNo, rank, tables.idPosts[idNo], tables.idRes[idNo]));
+      figures.rows.push_back(
+          member(tables.idHandle[idNo], settings, page, idNo, rank, tables.idPosts[idNo], tables.idRes[idNo]));
     }
   }
   return figures;
@@ -94,10 +95,11 @@ void hours(const TallyTables& tables, const Settings& settings, PageFigures& fig
     figure.res = tables.hourRes[hour];
     if (!figures.topPosters || figure.posts == 0) continue;
     const auto count = [&](int id) { return tables.idHourPosts[static_cast<std::size_t>(id)][hour]; };
-    const Order order = orderBy(tables, count);
+    const Order order = orderBy(tables.maxIdNo, count);
     const std::uint32_t topCount = count(order[0]);
     for (std::size_t position = 0; position < order.size() && count(order[position]) == topCount; ++position) {
-      figure.top.push_back(member(tables, settings, figures, order[position], 1, topCount, 0));
+      const int idNo = order[position];
+      figure.top.push_back(member(tables.idHandle[idNo], settings, figures, idNo, 1, topCount, 0));
     }
   }
 }
@@ -139,15 +141,16 @@ PageFigures runFigures(const TallyTables& tables, const Settings& settings) {
   return figures;
 }
 
-void addBoardTables(PageFigures& figures, const TallyTables& tables, const RecountedBoards& recounted,
-                    const Settings& settings) {
+void addBoardTables(PageFigures& figures, const TallyTables& tally, const RecountedBoards& recounted,
+                    const LearnedFromLog& learned, const Settings& settings) {
   figures.boardTablesShown = true;
   const bool sorted = settings.board.sort != 0;
   const int rowLimit = settings.board.rankUpper;
   for (const BoardFigures& board : figures.boards) {
     const auto index = static_cast<std::size_t>(board.number - 1);
     if (settings.boardEnabled[index] == 0) continue;
-    const BoardRecount counts = recounted[index] ? *recounted[index] : keptRecount(board.number - 1, tables);
+    const auto read = recounted.find(board.number - 1);
+    const BoardCounts counts = read != recounted.end() ? read->second : keptBoardCounts(board.number - 1, tally);
     if (counts.totalPosts == 0) continue;
     BoardTableFigures table;
     table.board = board;
@@ -155,7 +158,7 @@ void addBoardTables(PageFigures& figures, const TallyTables& tables, const Recou
     table.board.res = counts.totalRes;
     table.ranked = settings.board.rank != 0;
     const Order order =
-        sorted ? orderBy(tables, [&](int id) { return counts.idPosts[id]; }) : TallyTables::identityOrder();
+        sorted ? orderByPosts(counts.idPosts, learned.maxIdNo) : identityOrder();
     int rank = 0;
     int tiedRows = 0;
     std::uint32_t lastListedPosts = 0;
@@ -172,7 +175,8 @@ void addBoardTables(PageFigures& figures, const TallyTables& tables, const Recou
         ++tiedRows;
       }
       const std::uint32_t res = counts.idRes[static_cast<std::size_t>(idNo)];
-      table.rows.push_back(member(tables, settings, figures, idNo, table.ranked ? rank : 0, posts, res));
+      table.rows.push_back(member(handleOf(static_cast<std::size_t>(idNo), tally, learned), settings, figures, idNo,
+                                  table.ranked ? rank : 0, posts, res));
       table.rowPosts += posts;
       table.rowRes += res;
       lastListedPosts = posts;

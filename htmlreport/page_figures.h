@@ -1,9 +1,8 @@
 // The figures of the page that shows a run's tally: every row and count of its charts and tables,
 // taken from the same tally and settings as the report, as plain values.
 //
-// The figures are made in two steps: the run-wide ones right after the main report, while the
-// tables still hold the run's counts, and the per-board tables after the board-by-board stage,
-// which reuses the per-ID counts for one board at a time.
+// The figures are made in two steps: the run-wide ones from the tally, and the per-board tables
+// from what the board-by-board stage gives besides.
 #pragma once
 
 #include <array>
@@ -102,11 +101,10 @@ struct PageFigures {
   std::vector<BoardTableFigures> boardTables;
 };
 
-// The run-wide figures, from tables as the scan left them (and dayCounts kept) and the settings of
-// the main report.
+// The run-wide figures, from the tally (with dayCounts kept) and the settings of the main report.
 PageFigures runFigures(const TallyTables& tables, const Settings& settings);
 
-// Adds the per-board tables, from tables as the board-by-board stage left them, the recounts it
-// read from the log, and the stage's [Board] settings.
-void addBoardTables(PageFigures& figures, const TallyTables& tables, const RecountedBoards& recounted,
-                    const Settings& settings);
+// Adds the per-board tables, as the board-by-board stage writes them: from the tally, the counts
+// the stage read from the log, what it learned reading them, and the stage's [Board] settings.
+void addBoardTables(PageFigures& figures, const TallyTables& tally, const RecountedBoards& recounted,
+                    const LearnedFromLog& learned, const Settings& settings);

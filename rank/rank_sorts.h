@@ -2,12 +2,14 @@
 // order of ties, given as a value.
 //
 // Every ranked listing walks its order from position 0, and which of two tied members comes first
-// is visible in the report, so the order of equal keys is part of the behaviour. Each sort arranges
-// positions 0 to maxIdNo and leaves the positions after them as tables.rankOrder holds them.
+// is visible in the report, so the order of equal keys is part of the behaviour. Each sort starts
+// from the identity order and arranges positions 0 to maxIdNo; the positions after them keep the
+// identity.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "platform/console.h"
 #include "settings/settings.h"
@@ -16,14 +18,27 @@
 // Position i holds the ID number listed at position i of a ranking.
 using RankOrder = std::array<std::int16_t, MAX_IDS>;
 
-// By posts, from the order tables.rankOrder holds; that order itself unless byPosts is on ([ID] Sort
-// for the main report, [Board] Sort for the per-board tables). When sorted is given, it is the
-// order that sorting gives, made ahead (positions 0 to maxIdNo), and is taken instead.
-RankOrder sortByPosts(const TallyTables& tables, bool byPosts, const Settings& settings, Console& console,
-                      const std::int16_t* sorted = nullptr);
-// By replies, from the identity order.
+// Every ID number at its own position.
+constexpr RankOrder identityOrder() {
+  RankOrder order{};
+  for (int i = 0; i < MAX_IDS; ++i) order[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
+  return order;
+}
+
+// The order of posts per ID over IDs 0 to maxIdNo, without a console text.
+RankOrder orderByPosts(std::span<const std::uint32_t, MAX_IDS> posts, int maxIdNo);
+
+// By posts (posts per ID over IDs 0 to maxIdNo); the identity order unless byPosts is on ([ID] Sort
+// for the main report, [Board] Sort for the per-board tables), with the console texts of either.
+RankOrder sortByPosts(std::span<const std::uint32_t, MAX_IDS> posts, int maxIdNo, bool byPosts,
+                      const Settings& settings, Console& console);
+// The ID post table's: by the tally's posts per ID.
+inline RankOrder sortByPosts(const TallyTables& tables, bool byPosts, const Settings& settings, Console& console) {
+  return sortByPosts(tables.idPosts, tables.maxIdNo, byPosts, settings, console);
+}
+// By replies.
 RankOrder sortByRes(const TallyTables& tables, const Settings& settings, Console& console);
-// By new threads (posts minus replies), from the identity order.
+// By new threads (posts minus replies).
 RankOrder sortByNew(const TallyTables& tables, const Settings& settings, Console& console);
-// By posts within one hour of the day, from the identity order.
+// By posts within one hour of the day.
 RankOrder sortByHour(const TallyTables& tables, const Settings& settings, Console& console, int hour);

@@ -1,11 +1,10 @@
-// The tally tables: every counter, name and order that the scan fills and the report reads.
+// The tally tables: every counter and name that the scan fills and the stages after it read.
 //
 // Counters are 32-bit and totals 64-bit, so that no figure wraps on a busy host; the report's
 // formats keep their widths and a wider value widens its row.
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,14 +31,6 @@ struct HazardAt {
   std::uint64_t offset = 0;
   std::uint32_t board = 0;
   bool operator==(const HazardAt&) const = default;
-};
-
-// A hazard's window as it reads for a board with none of its records: where the scan's reading and
-// the rereading meet again, and the boards of the records that either read in between. For a board
-// not among them the window reads the same, and changes nothing.
-struct HazardWindow {
-  std::uint64_t meetsAt = 0;
-  std::bitset<MAX_BOARDS + 1> boards;
 };
 
 // A counted message of a board, as the scan read it.
@@ -80,9 +71,6 @@ struct BoardRecounts {
   // of the other boards, rather than read whole (boardreport/hazard_windows.h).
   std::vector<HazardAt> hazardList;
   bool hazardsListed = true;
-  // The windows of the listed hazards, in the same order, as the board stage reads them once for
-  // every board; empty until then.
-  std::vector<HazardWindow> hazardWindows;
   // The board's last counted messages: message k (from 0) of the board at k % LAST_MESSAGES_KEPT.
   std::array<std::array<CountedMessage, LAST_MESSAGES_KEPT>, MAX_BOARDS> lastMessages{};
 };
@@ -121,8 +109,6 @@ struct TallyTables {
   std::array<std::optional<std::string>, MAX_IDS> idHandle;
   // Posts per ID (row) and hour (column): MAX_IDS rows when [ID_hour] Calc is on, else empty.
   std::vector<std::array<std::uint32_t, MAX_HOURS>> idHourPosts;
-  // Position i holds the ID number listed at position i of the current ranking.
-  std::array<std::int16_t, MAX_IDS> rankOrder = identityOrder();
 
   // Per board, at index number - 1.
   std::array<std::uint32_t, MAX_BOARDS> boardPosts{};
@@ -146,12 +132,6 @@ struct TallyTables {
   std::uint64_t totalRes = 0;    // counted replies
   std::uint64_t lineCount = 0;   // pieces read from the log
   std::int16_t maxIdNo = 0;      // highest ID number mapped so far
-
-  static constexpr std::array<std::int16_t, MAX_IDS> identityOrder() {
-    std::array<std::int16_t, MAX_IDS> order{};
-    for (int i = 0; i < MAX_IDS; ++i) order[i] = static_cast<std::int16_t>(i);
-    return order;
-  }
 };
 
 // No memory was left for the table of the days, though the other tables could be made.

@@ -50,14 +50,13 @@ int main(int argc, char** argv) {
 
   double best = 0;
   for (int run = 0; run < runs; ++run) {
-    auto tables = std::make_unique<TallyTables>(*scanned);
     ReportFile report;
     if (!reportCreate(report, "/dev/null")) return 1;
     auto start = std::chrono::steady_clock::now();
-    StageOutcome outcome = boardByBoardPass(log, report, *settings, *tables, console);
+    const BoardPassResult pass = boardByBoardPass(log, report, *settings, *scanned, console);
     bool written = reportClose(report);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!outcome.ok() || !written) {
+    if (!pass.outcome.ok() || !written) {
       std::fputs("board_bench: the stage failed\n", stderr);
       return 1;
     }

@@ -58,7 +58,9 @@ PassRun scanAndPass(const std::string& logPath, const Settings& settings, bool r
   ReportFile report;
   EXPECT_TRUE(reportCreate(report, dir / "MSG.RNK"));
   CapturedConsole console;
-  run.outcome = boardByBoardPass(reader, report, settings, *run.tables, console.console(), threads);
+  BoardPassResult pass = boardByBoardPass(reader, report, settings, *run.tables, console.console(), threads);
+  run.outcome = pass.outcome;
+  run.learned = std::move(pass.learned);
   EXPECT_TRUE(reportClose(report));
   dosClose(reader);
   run.report = readFile(dir / "MSG.RNK");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "boardreport/board_counts.h"
 #include "platform/stop.h"
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
@@ -22,8 +23,9 @@ struct PassRun {
   StageOutcome outcome;
   std::string report;
   std::string console;
-  // The tables as the pass left them.
+  // The tally the pass read, and what it learned reading boards from the log.
   std::unique_ptr<TallyTables> tables;
+  LearnedFromLog learned;
 };
 
 // Scans the log file at logPath with settings (the scan's console output is dropped), then runs

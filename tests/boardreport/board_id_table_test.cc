@@ -8,10 +8,13 @@
 
 namespace {
 
-// Board 5 "雑談" recounted: ABC001 5 posts (2 replies), ABC002 3 (3), ABC003 3 (0), ABC005 1 (1).
+// Board 5 "雑談" recounted: ABC001 5 posts (2 replies), ABC002 3 (3), ABC003 3 (0), ABC005 1 (1);
+// ABC005's handle learned by reading the log again, the others' in the tally.
 struct BoardFixture {
   Settings settings;
-  TallyTables tables;
+  TallyTables tally;
+  BoardCounts counts;
+  LearnedFromLog learned;
   BoardFixture() {
     settings.env.idNam = "ABC";
     const struct {
@@ -20,24 +23,34 @@ struct BoardFixture {
       const char* handle;
     } members[] = {{1, 5, 2, "たろう"_sj}, {2, 3, 3, "はなこ"_sj}, {3, 3, 0, "ぽち"_sj}, {5, 1, 1, "x"}};
     for (const auto& m : members) {
-      tables.idPosts[m.id] = m.posts;
-      tables.idRes[m.id] = m.replies;
-      tables.idHandle[m.id] = m.handle;
-      tables.totalPosts += m.posts;
-      tables.totalRes += m.replies;
+      counts.idPosts[m.id] = m.posts;
+      counts.idRes[m.id] = m.replies;
+      if (m.id == 5) {
+        learned.idHandle[m.id] = m.handle;
+      } else {
+        tally.idHandle[m.id] = m.handle;
+      }
+      counts.totalPosts += m.posts;
+      counts.totalRes += m.replies;
     }
-    tables.maxIdNo = 5;
-    tables.boardName[4] = "雑談"_sj;
+    tally.maxIdNo = 3;
+    learned.maxIdNo = 5;
+    tally.boardName[4] = "雑談"_sj;
   }
 
-  // The table's bytes as the report stores them, and the console output of its sort.
+  // The table's bytes as the report stores them, and the console output of its sort, which the
+  // stage makes for a board with posts.
   std::pair<std::string, std::string> write() {
     TempDir dir;
     ReportFile report;
     EXPECT_TRUE(reportCreate(report, dir / "r"));
     CapturedConsole captured;
     PrintedIds ids;
-    writeBoardIdTable(4, report, settings, tables, ids, captured.console());
+    const RankOrder order =
+        counts.totalPosts == 0
+            ? identityOrder()
+            : sortByPosts(counts.idPosts, learned.maxIdNo, settings.board.sort != 0, settings, captured.console());
+    writeBoardIdTable(4, report, settings, tally, counts, order, learned, ids);
     EXPECT_TRUE(reportClose(report));
     return {readFile(dir / "r"), captured.out()};
   }
@@ -54,8 +67,8 @@ TEST(BoardIdTable, HeadingRowsLimitTotalAndAllLines) {
   const struct Case {
     const char* name;
     std::int16_t sort, rank, rankUpper;
-    // Change the fixture's tables before the table is written.
-    void (*tables)(TallyTables&);
+    // Change the fixture's tally and counts before the table is written.
+    void (*change)(BoardFixture&);
     std::string report;
     std::string console;
   } cases[] = {
@@ -95,26 +108,28 @@ TEST(BoardIdTable, HeadingRowsLimitTotalAndAllLines) {
            RANK_SEPARATOR + "      All      計     4 名       12     6     6         50.00  50.00\n\n"_sj,
        SORTED},
       {"only replies give zero new shares", 0, 0, 32767,
-       [](TallyTables& tables) {
-         tables = TallyTables();
-         tables.idPosts[7] = 2;
-         tables.idRes[7] = 2;
-         tables.idHandle[7] = "r";
-         tables.totalPosts = tables.totalRes = 2;
-         tables.maxIdNo = 7;
+       [](BoardFixture& fixture) {
+         fixture.tally = TallyTables();
+         fixture.counts = BoardCounts();
+         fixture.learned = LearnedFromLog();
+         fixture.counts.idPosts[7] = 2;
+         fixture.counts.idRes[7] = 2;
+         fixture.tally.idHandle[7] = "r";
+         fixture.counts.totalPosts = fixture.counts.totalRes = 2;
+         fixture.tally.maxIdNo = fixture.learned.maxIdNo = 7;
        },
        "\n<05> \n\n"_sj + ID_HEADER + ID_SEPARATOR +
            "ABC007   r                  2     0     2 100.00   0.00 100.00\n"_sj + ID_SEPARATOR +
            "All      計     1 名        2     0     2          0.00 100.00\n\n"_sj,
        UNSORTED},
-      {"a board without posts writes nothing", 1, 1, 32767, [](TallyTables& tables) { tables.totalPosts = 0; }, "", ""},
+      {"a board without posts writes nothing", 1, 1, 32767, [](BoardFixture& fixture) { fixture.counts.totalPosts = 0; }, "", ""},
   };
   for (const Case& c : cases) {
     BoardFixture fixture;
     fixture.settings.board.sort = c.sort;
     fixture.settings.board.rank = c.rank;
     fixture.settings.board.rankUpper = c.rankUpper;
-    if (c.tables != nullptr) c.tables(fixture.tables);
+    if (c.change != nullptr) c.change(fixture);
     auto [report, console] = fixture.write();
     EXPECT_EQ(report, crlf(c.report)) << c.name;
     EXPECT_EQ(console, c.console) << c.name;

@@ -140,10 +140,10 @@ TEST(BoardPass, BoardWithPostsOutsideTheSetIsSkipped) {
   ReportFile report;
   ASSERT_TRUE(reportCreate(report, dir / "MSG.RNK"));
   CapturedConsole console;
-  StageOutcome outcome = boardByBoardPass(reader, report, settings, *tables, console.console());
+  const BoardPassResult pass = boardByBoardPass(reader, report, settings, *tables, console.console());
   dosClose(reader);
   ASSERT_TRUE(reportClose(report));
-  EXPECT_TRUE(outcome.ok());
+  EXPECT_TRUE(pass.outcome.ok());
   EXPECT_EQ(readFile(dir / "MSG.RNK"), crlf(TABLE_3 + TABLE_7 + LEGEND));
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "boardreport/board_fixture.h"
-#include "boardreport/board_id_table.h"
 #include "boardreport/board_pass.h"
 #include "boardreport/board_rescan.h"
 #include "platform/dos_text_reader.h"
@@ -88,7 +87,7 @@ WholeRun runStages(const std::string& logPath, const Settings& profile, Recount 
   if (recount == Recount::ReadEveryBoard) markEveryBoardForReading(tables->boardRecounts);
   const RankOrder idOrder = sortByPosts(*tables, settings->id.sort != 0, *settings, console.console());
   EXPECT_TRUE(writeMainReport(report, *settings, *tables, idOrder, console.console()).ok());
-  EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, console.console(), threads).ok());
+  EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, console.console(), threads).outcome.ok());
   dosClose(log);
   EXPECT_TRUE(reportClose(report));
   return {readFile(dir / "MSG.RNK"), maskMemory(console.out() + console.err())};
@@ -121,10 +120,6 @@ TEST(BoardRecountEquivalence, EveryBoardMendedAroundTheHazardsIsItsReadingWhole)
   expectSameRuns(Recount::MendEveryBoard, 1, false, IN_STRETCHES);
 }
 
-// Boards sorted ahead by threads give the tables that sorting each board in turn gives, also where
-// boards read from the log come between them.
-TEST(BoardRecountEquivalence, BoardsSortedAheadAreThoseSortedInTurn) { expectSameRuns(Recount::AsSettled, 3); }
-
 // With [Display] Silent on, the tables written ahead into memory by threads (on the logs where
 // every board takes its kept counts) are those written in turn, in every framing.
 TEST(BoardRecountEquivalence, TablesWrittenAheadAreThoseWrittenInTurn) {
@@ -145,28 +140,21 @@ TEST(BoardRecountEquivalence, OnlyMarkedBoardsRecountDifferently) {
       markEveryBoardForReading(reading->boardRecounts);
       DosTextReader reader;
       ASSERT_TRUE(dosOpen(reader, log));
-      ReportFile report;
-      ASSERT_TRUE(reportCreate(report, dir / "MSG.RNK"));
       CapturedConsole console;
-      PrintedIds ids;
+      BoardRecount recount{{}, {}, nothingLearnedYet(*reading)};
       for (int board = 0; board < MAX_BOARDS; ++board) {
         const auto b = static_cast<std::size_t>(board);
         if (settings.boardEnabled[b] == 0 || tables->boardPosts[b] == 0) continue;
-        const std::int16_t maxIdNo = reading->maxIdNo;
-        ASSERT_TRUE(rescanBoard(board, reader, report, settings, *reading, ids, console.console()).ok());
-        bool same = reading->totalPosts == tables->boardPosts[b] && reading->totalRes == tables->boardRes[b] &&
-                    reading->maxIdNo == maxIdNo;
-        for (std::size_t id = 0; id < MAX_IDS; ++id) {
-          const BoardIdCounts kept = keptCounts(tables->boardRecounts.kept, b, id);
-          same = same && reading->idPosts[id] == kept.posts && reading->idRes[id] == kept.res;
-        }
+        const std::int16_t maxIdNo = recount.learned.maxIdNo;
+        recount = recountBoard(board, reader, *reading, settings, console.console(), std::move(recount.learned));
+        ASSERT_TRUE(recount.outcome.ok());
+        const bool same = recount.counts == keptBoardCounts(board, *tables) && recount.learned.maxIdNo == maxIdNo;
         const bool isMarked = tables->boardRecounts.needsRescan[b] != 0;
         EXPECT_TRUE(same || isMarked) << kind.name << ", seed " << seed << ", board " << board + 1;
         marked += isMarked;
         differing += !same;
       }
       dosClose(reader);
-      EXPECT_TRUE(reportClose(report));
     }
     if (kind.headerSubjects) {
       // The logs do hold boards that reading gets wrong from the kept counts, and they are marked.

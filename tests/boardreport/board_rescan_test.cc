@@ -136,15 +136,18 @@ TEST(RescanBoard, AHeaderSubjectOfAnotherBoardIsReadAsAMessage) {
                  "ABC004   引用               1     0     1  50.00   0.00 100.00\n"
                  "-------- -------------- ----- ----- ----- ------ ------ ------\n"
                  "All      計     2 名        2     1     1         50.00  50.00\n\n"_sj));
-  EXPECT_EQ(run.tables->maxIdNo, 4);
-  // Board 5, after board 3 raised maxIdNo, comes out the same when it was sorted ahead (with the
-  // IDs past the scan's after its order: SYSOP, ID 0, is listed once).
+  EXPECT_EQ(run.learned.maxIdNo, 4);
+  EXPECT_EQ(run.tables->maxIdNo, 2);
+  // Board 5, sorted over the IDs up to the one board 3 learned, from its kept counts, comes out as
+  // reading it from the log gives it: SYSOP, ID 0, is listed once.
   settings.board.sort = 1;
   const std::string withSysop = log + message("SYSOP", "s", STAMP, 5, "五"_sj, "z");
-  PassRun sortedInTurn = scanTextAndPass(withSysop, settings, false);
-  PassRun sortedAhead = scanTextAndPass(withSysop, settings, false, 3);
-  EXPECT_EQ(sortedAhead.report, sortedInTurn.report);
-  EXPECT_NE(sortedAhead.report.find(crlf("\n<05> "_sj)), std::string::npos);
+  const PassRun kept = scanTextAndPass(withSysop, settings, false);
+  const PassRun read = scanTextAndPass(withSysop, settings, true);
+  EXPECT_EQ(kept.report, read.report);
+  const std::string board5 = kept.report.substr(kept.report.find(crlf("\n<05> ")));
+  EXPECT_EQ(board5.find("SYSOP "), board5.rfind("SYSOP "));
+  EXPECT_NE(board5.find("SYSOP "), std::string::npos);
 }
 
 TEST(RescanBoard, BoardsReadFromTheLogSeeWhatEarlierOnesRecorded) {
@@ -171,6 +174,12 @@ struct DirectRescan {
   ReportFile report;
   PrintedIds ids;
 
+  // Rescans board index boardIndex from reader, with nothing learned before.
+  BoardRecount rescan(int boardIndex, DosTextReader& reader) {
+    return rescanBoard(boardIndex, reader, report, settings, *tables, nothingLearnedYet(*tables), ids,
+                       console.console());
+  }
+
   // Scans log, then marks every board to be read whole from the log.
   explicit DirectRescan(const std::string& log) {
     writeFile(dir / "MSG.LOG", log);
@@ -191,13 +200,12 @@ TEST(RescanBoard, ReadsNoFurtherThanTheBoardsLastCountedMessage) {
   DirectRescan rescan(counted + rest);
   DosTextReader reader;
   ASSERT_TRUE(dosOpen(reader, rescan.dir / "MSG.LOG"));
-  StageOutcome outcome = rescanBoard(2, reader, rescan.report, rescan.settings, *rescan.tables, rescan.ids,
-                                     rescan.console.console());
-  EXPECT_TRUE(outcome.ok());
+  const BoardRecount recount = rescan.rescan(2, reader);
+  EXPECT_TRUE(recount.outcome.ok());
   // Up to the subject line of the fourth message; its body line is not read.
   EXPECT_EQ(dosTell(reader), counted.size() - std::string("body\r\n").size());
   dosClose(reader);
-  EXPECT_EQ(rescan.tables->totalPosts, 4u);
+  EXPECT_EQ(recount.counts.totalPosts, 4u);
 }
 
 TEST(RescanBoard, LogEndingEarlyGivesTheTableOfWhatWasCounted) {
@@ -207,10 +215,9 @@ TEST(RescanBoard, LogEndingEarlyGivesTheTableOfWhatWasCounted) {
   writeFile(rescan.dir / "SHORT.LOG", first);
   DosTextReader reader;
   ASSERT_TRUE(dosOpen(reader, rescan.dir / "SHORT.LOG"));
-  StageOutcome outcome = rescanBoard(2, reader, rescan.report, rescan.settings, *rescan.tables, rescan.ids,
-                                     rescan.console.console());
+  const BoardRecount recount = rescan.rescan(2, reader);
   dosClose(reader);
-  EXPECT_TRUE(outcome.ok());
+  EXPECT_TRUE(recount.outcome.ok());
   EXPECT_EQ(rescan.reportBytes(), crlf("\n<03> b\n\n"
                                        "ID       Handle         Post  New   Res   Post/B New/B  Res/B \n"
                                        "-------- -------------- ----- ----- ----- ------ ------ ------\n"
@@ -229,11 +236,11 @@ TEST(RescanBoard, ReadErrorFailsThePass) {
   reader.positional = true;
   reader.sizeAtStart = 4096;
   reader.buffer.assign(4096, '\0');
-  StageOutcome outcome =
+  const BoardPassResult pass =
       boardByBoardPass(reader, rescan.report, rescan.settings, *rescan.tables, rescan.console.console());
   dosClose(reader);
-  ASSERT_FALSE(outcome.ok());
-  EXPECT_EQ(outcome.stop->status, 6);
+  ASSERT_FALSE(pass.outcome.ok());
+  EXPECT_EQ(pass.outcome.stop->status, 6);
 }
 
 #ifndef _WIN32

@@ -34,9 +34,9 @@ PageRun runWithPage(const std::string& logPath, const Settings& profile, bool re
   EXPECT_TRUE(writeMainReport(report, *settings, *tables, idOrder, dropped.console()).ok());
   PageFigures figures = runFigures(*tables, *settings);
   if (settings->board.calc != 0 && settings->env.easy == 0) {
-    auto recounted = std::make_unique<RecountedBoards>();
-    EXPECT_TRUE(boardByBoardPass(log, report, *settings, *tables, dropped.console(), 1, recounted.get()).ok());
-    addBoardTables(figures, *tables, *recounted, *settings);
+    const BoardPassResult pass = boardByBoardPass(log, report, *settings, *tables, dropped.console());
+    EXPECT_TRUE(pass.outcome.ok());
+    addBoardTables(figures, *tables, pass.recounted, pass.learned, *settings);
   }
   EXPECT_TRUE(reportClose(report));
   dosClose(log);

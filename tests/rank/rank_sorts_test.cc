@@ -1,5 +1,5 @@
-// The four rank sorts on the tally tables: their keys, which of them start from the identity, the
-// positions they touch, the orders they give, and their console texts.
+// The four rank sorts on the tally tables: their keys, the positions they touch, the orders they
+// give from the identity, and their console texts.
 #include "rank/rank_sorts.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +41,8 @@ TEST(RankSorts, WorkedExampleByEveryKey) {
             (std::vector<std::int16_t>{0, 1, 2, 3, 4}));
   for (int id = 0; id < 5; ++id) f.tables->idPosts[id] = keys[id];
   EXPECT_EQ(orderPrefix(sortByPosts(*f.tables, true, *f.settings, f.console.console()), 5), sorted);
-  // The sorts give their orders and leave the tables' own as it was.
-  EXPECT_EQ(f.tables->rankOrder, TallyTables::identityOrder());
+  // The same posts given apart from the tally, as a per-board table's are.
+  EXPECT_EQ(orderPrefix(orderByPosts(f.tables->idPosts, 4), 5), sorted);
 }
 
 TEST(RankSorts, NewThreadsAreMinusReplies) {
@@ -58,24 +58,17 @@ TEST(RankSorts, NewThreadsAreMinusReplies) {
             (std::vector<std::int16_t>{0, 3, 2, 1}));
 }
 
-TEST(RankSorts, ByPostsSortsTheOrderItFinds) {
-  // Keys of IDs 0..4: 1, 1, 2, 2, 3. From the identity they give 4 3 2 1 0; from 4 0 1 2 3 the
-  // ties come out otherwise.
+TEST(RankSorts, ByPostsTiesComeOutAsTheExchangeProcedureLeavesThem) {
+  // Keys of IDs 0..4: 1, 1, 2, 2, 3. From the identity they give 4 3 2 1 0, whatever the tally's
+  // counts of the IDs past maxIdNo.
   Fixture f;
   f.settings->id.sort = 1;
   f.tables->maxIdNo = 4;
   const std::uint32_t posts[] = {1, 1, 2, 2, 3};
   for (int id = 0; id < 5; ++id) f.tables->idPosts[id] = posts[id];
-  f.tables->rankOrder[0] = 4;
-  f.tables->rankOrder[1] = 0;
-  f.tables->rankOrder[2] = 1;
-  f.tables->rankOrder[3] = 2;
-  f.tables->rankOrder[4] = 3;
-  f.tables->rankOrder = sortByPosts(*f.tables, true, *f.settings, f.console.console());
-  EXPECT_EQ(orderPrefix(f.tables->rankOrder, 5), (std::vector<std::int16_t>{4, 2, 3, 0, 1}));
-  // Sorted by posts already: a second run changes nothing.
-  EXPECT_EQ(orderPrefix(sortByPosts(*f.tables, true, *f.settings, f.console.console()), 5),
-            (std::vector<std::int16_t>{4, 2, 3, 0, 1}));
+  f.tables->idPosts[6] = 9;
+  EXPECT_EQ(orderPrefix(sortByPosts(*f.tables, true, *f.settings, f.console.console()), 7),
+            (std::vector<std::int16_t>{4, 3, 2, 1, 0, 5, 6}));
 }
 
 TEST(RankSorts, OnlyPositionsUpToMaxIdNoTakePart) {
@@ -85,25 +78,19 @@ TEST(RankSorts, OnlyPositionsUpToMaxIdNoTakePart) {
   f.tables->idPosts[0] = 1;
   f.tables->idPosts[5] = 99;  // beyond maxIdNo: never looked at
   f.tables->idPosts[2] = 4;
-  f.tables->rankOrder[3] = 1999;
-  f.tables->rankOrder[1999] = 3;
+  f.tables->idRes[5] = 99;
   const RankOrder byPosts = sortByPosts(*f.tables, true, *f.settings, f.console.console());
-  EXPECT_EQ(orderPrefix(byPosts, 6), (std::vector<std::int16_t>{2, 0, 1, 1999, 4, 5}));
-  EXPECT_EQ(byPosts[1999], 3);
-  // The resetting sorts set the identity on positions 0..maxIdNo only.
-  f.tables->rankOrder = byPosts;
-  EXPECT_EQ(orderPrefix(sortByRes(*f.tables, *f.settings, f.console.console()), 4),
-            (std::vector<std::int16_t>{0, 1, 2, 1999}));
+  EXPECT_EQ(orderPrefix(byPosts, 6), (std::vector<std::int16_t>{2, 0, 1, 3, 4, 5}));
+  EXPECT_EQ(byPosts[1999], 1999);
+  EXPECT_EQ(orderPrefix(sortByRes(*f.tables, *f.settings, f.console.console()), 6),
+            (std::vector<std::int16_t>{0, 1, 2, 3, 4, 5}));
 }
 
-TEST(RankSorts, PostsSortOffLeavesTheOrder) {
+TEST(RankSorts, PostsSortOffGivesTheIdentity) {
   Fixture f;
   f.tables->maxIdNo = 2;
   f.tables->idPosts[2] = 5;
-  f.tables->rankOrder[0] = 2;
-  f.tables->rankOrder[2] = 0;
-  EXPECT_EQ(orderPrefix(sortByPosts(*f.tables, false, *f.settings, f.console.console()), 3),
-            (std::vector<std::int16_t>{2, 1, 0}));
+  EXPECT_EQ(sortByPosts(*f.tables, false, *f.settings, f.console.console()), identityOrder());
   EXPECT_EQ(f.console.out(), "\b\n");
 }
 

@@ -9,13 +9,13 @@
 
 namespace {
 
-// The table of the tally, written with the given ID rank limit.
-std::vector<std::string> idTableLines(const TallyTables& tables, std::int16_t limit) {
+// The table of the tally in the order given, written with the given ID rank limit.
+std::vector<std::string> idTableLines(const TallyTables& tables, const RankOrder& order, std::int16_t limit) {
   Settings settings;
   settings.env.idNam = "ABC";
   settings.id.rank = limit;
   CapturedConsole console;
-  return reportLines(reportBytes([&](ReportFile& report) { writeIdTable(report, settings, tables, tables.rankOrder, console.console()); }));
+  return reportLines(reportBytes([&](ReportFile& report) { writeIdTable(report, settings, tables, order, console.console()); }));
 }
 
 bool isSeparator(const std::string& line) { return line.rfind("-----", 0) == 0; }
@@ -109,7 +109,7 @@ TEST(IdTable, RanksAndCutOff) {
   };
   for (const Case& c : cases) {
     auto tables = tablesWithIds(c.ids);
-    std::vector<std::string> lines = idTableLines(*tables, c.limit);
+    std::vector<std::string> lines = idTableLines(*tables, orderOfIds(c.ids), c.limit);
     std::vector<std::string> rows = rowsOf(lines);
     ASSERT_EQ(rows.size(), c.rowStarts.size()) << c.name;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -123,13 +123,14 @@ TEST(IdTable, RanksAndCutOff) {
 }
 
 TEST(IdTable, RankedTableWithTotal) {
-  auto tables = tablesWithIds({{1, 9, 0}, {2, 8, 0}, {3, 7, 0}, {4, 7, 0}, {5, 5, 0}});
+  const std::vector<IdCount> ids = {{1, 9, 0}, {2, 8, 0}, {3, 7, 0}, {4, 7, 0}, {5, 5, 0}};
+  auto tables = tablesWithIds(ids);
   Settings settings;
   settings.env.idNam = "ABC";
   settings.id.rank = 3;
   CapturedConsole console;
   std::string bytes =
-      reportBytes([&](ReportFile& report) { writeIdTable(report, settings, *tables, tables->rankOrder, console.console()); });
+      reportBytes([&](ReportFile& report) { writeIdTable(report, settings, *tables, orderOfIds(ids), console.console()); });
   EXPECT_EQ(bytes, crlf("\n"
                         "■ＩＤ別書き込み数\n"
                         "\n"
@@ -154,10 +155,11 @@ TEST(IdTable, RankedTableWithTotal) {
 
 TEST(IdTable, WideValuesWidenTheirRows) {
   // Counts past the field widths and past 32 bits in the totals, a long handle and a missing one.
-  auto tables = tablesWithIds({{1, 2500000000u, 0}, {2, 2500000000u, 2500000000u}});
+  const std::vector<IdCount> ids = {{1, 2500000000u, 0}, {2, 2500000000u, 2500000000u}};
+  auto tables = tablesWithIds(ids);
   tables->idHandle[1] = "ABCDEFGHIJKLMNOPQ";
   tables->idHandle[2].reset();
-  std::vector<std::string> lines = idTableLines(*tables, 0);
+  std::vector<std::string> lines = idTableLines(*tables, orderOfIds(ids), 0);
   std::vector<std::string> rows = rowsOf(lines);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], "ABC001   ABCDEFGHIJKLMNOPQ 2500000000 2500000000     0  50.00 100.00   0.00    0.0");

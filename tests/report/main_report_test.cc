@@ -72,7 +72,7 @@ bool articleOpenAfter(const std::vector<std::string>& lines) {
 std::string writeFixtureReport(const Settings& settings, Console& console, StageOutcome* outcome = nullptr) {
   auto tables = fixtureTables();
   return reportBytes([&](ReportFile& report) {
-    StageOutcome written = writeMainReport(report, settings, *tables, tables->rankOrder, console);
+    StageOutcome written = writeMainReport(report, settings, *tables, fixtureOrder(), console);
     if (outcome != nullptr) *outcome = written;
   });
 }
@@ -187,7 +187,7 @@ TEST(MainReport, FailedWriteIsReportedInEveryReport) {
     ReportFile report;
     ASSERT_TRUE(reportCreate(report, "/dev/full"));
     // The report is far smaller than one block: only the flush at the end meets the full device.
-    StageOutcome written = writeMainReport(report, settings, *tables, tables->rankOrder, console.console());
+    StageOutcome written = writeMainReport(report, settings, *tables, fixtureOrder(), console.console());
     ASSERT_FALSE(written.ok()) << "easy=" << easy;
     EXPECT_EQ(written.stop->status, 5) << "easy=" << easy;
     reportClose(report);

@@ -3,6 +3,25 @@
 
 #include "support/test_support.h"
 
+namespace {
+
+// The ID numbers given, in their order, and the rest after them.
+RankOrder listedFirst(const std::vector<int>& idNos) {
+  RankOrder order;
+  std::vector<bool> listed(MAX_IDS, false);
+  std::size_t position = 0;
+  for (const int idNo : idNos) {
+    order[position++] = static_cast<std::int16_t>(idNo);
+    listed[static_cast<std::size_t>(idNo)] = true;
+  }
+  for (int idNo = 0; idNo < MAX_IDS; ++idNo) {
+    if (!listed[static_cast<std::size_t>(idNo)]) order[position++] = static_cast<std::int16_t>(idNo);
+  }
+  return order;
+}
+
+}  // namespace
+
 std::unique_ptr<TallyTables> fixtureTables() {
   auto tables = tallyTablesFor({.postsPerIdHour = true});
   struct Member {
@@ -23,13 +42,6 @@ std::unique_ptr<TallyTables> fixtureTables() {
     tables->idHourPosts[m.idNo][21] = m.hour21;
   }
   tables->maxIdNo = 5;
-  // Sorted by posts, as the ID post table receives it.
-  const std::int16_t byPosts[] = {1, 0, 5};
-  int position = 0;
-  for (std::int16_t idNo : byPosts) tables->rankOrder[position++] = idNo;
-  for (std::int16_t idNo = 0; idNo < MAX_IDS; ++idNo) {
-    if (idNo != 0 && idNo != 1 && idNo != 5) tables->rankOrder[position++] = idNo;
-  }
   tables->boardPosts[2] = 6;
   tables->boardRes[2] = 4;
   tables->boardName[2] = "雑談"_sj;
@@ -44,6 +56,8 @@ std::unique_ptr<TallyTables> fixtureTables() {
   tables->totalRes = 6;
   return tables;
 }
+
+RankOrder fixtureOrder() { return listedFirst({1, 0, 5}); }
 
 Settings fixtureSettings() {
   Settings settings;
@@ -70,8 +84,6 @@ Settings fixtureSettings() {
 
 std::unique_ptr<TallyTables> tablesWithIds(const std::vector<IdCount>& ids) {
   auto tables = tallyTablesFor({.postsPerIdHour = true});
-  std::vector<bool> listed(MAX_IDS, false);
-  int position = 0;
   for (const IdCount& id : ids) {
     tables->idPosts[id.idNo] = id.posts;
     tables->idRes[id.idNo] = id.res;
@@ -79,13 +91,14 @@ std::unique_ptr<TallyTables> tablesWithIds(const std::vector<IdCount>& ids) {
     tables->totalPosts += id.posts;
     tables->totalRes += id.res;
     if (id.idNo > tables->maxIdNo) tables->maxIdNo = static_cast<std::int16_t>(id.idNo);
-    tables->rankOrder[position++] = static_cast<std::int16_t>(id.idNo);
-    listed[id.idNo] = true;
-  }
-  for (int idNo = 0; idNo < MAX_IDS; ++idNo) {
-    if (!listed[idNo]) tables->rankOrder[position++] = static_cast<std::int16_t>(idNo);
   }
   return tables;
+}
+
+RankOrder orderOfIds(const std::vector<IdCount>& ids) {
+  std::vector<int> idNos;
+  for (const IdCount& id : ids) idNos.push_back(id.idNo);
+  return listedFirst(idNos);
 }
 
 std::string reportBytes(const std::function<void(ReportFile&)>& write) {

@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/report_file.h"
+#include "rank/rank_sorts.h"
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
 
@@ -17,8 +18,10 @@
 //   ABC005 "Hanako"  2 posts, 2 replies hour 21: 2              board 3: 1, board 7: 1
 // Board 3 "雑談": 6 posts, 4 replies; board 7 "Music": 4 posts, 2 replies.
 // Hour 8: 4 posts, 2 replies; hour 21: 6 posts, 4 replies. In all 10 posts, 6 replies, 4 new.
-// rankOrder is sorted by posts: ABC001, SYSOP, ABC005, then the IDs without posts.
 std::unique_ptr<TallyTables> fixtureTables();
+// The fixture's order by posts, as the ID post table receives it: ABC001, SYSOP, ABC005, then the
+// IDs without posts.
+RankOrder fixtureOrder();
 
 // Settings for the fixture: IDs "ABC" and three digits, April 1996, every board but 2 and 50, both
 // rankings of length 2, the top posters on, the ID order sorted, upload articles on board 9 with
@@ -26,14 +29,16 @@ std::unique_ptr<TallyTables> fixtureTables();
 // "Time subject", "TimeID subject" and the signature "Sign".
 Settings fixtureSettings();
 
-// Tables with only the ID counts given (ID number, posts, replies), listed in rankOrder in the
-// order given and the rest after them; handles "h<number>"; totals summed from the rows.
+// Tables with only the ID counts given (ID number, posts, replies); handles "h<number>"; totals
+// summed from the rows.
 struct IdCount {
   int idNo;
   std::uint32_t posts;
   std::uint32_t res;
 };
 std::unique_ptr<TallyTables> tablesWithIds(const std::vector<IdCount>& ids);
+// The IDs in the order given, and the rest after them.
+RankOrder orderOfIds(const std::vector<IdCount>& ids);
 
 // Runs write on a report file created in a temporary folder and returns the file's bytes.
 std::string reportBytes(const std::function<void(ReportFile&)>& write);

@@ -253,7 +253,6 @@ TEST(LogScanner, CountsWhatTheTallyIsShapedFor) {
     if (c.page) {
       EXPECT_EQ(t.dayCounts.days[11], (DayCount{1, 1})) << label;
     }
-    EXPECT_EQ(t.rankOrder, TallyTables::identityOrder()) << label;
     EXPECT_EQ(t.totalPosts, 1u) << label;
   }
 }
