@@ -24,7 +24,7 @@ function stage(symbol) {
   if (symbol ~ /parse|Directive|scanf/) return "parsing record lines"
   if (symbol ~ /scanStretch|scanLog|idNoFromId|countMessage|keepForRescan|addKept|recordNames|noteHazard/) return "member IDs and counting"
   if (symbol ~ /mergeStretchTables|merge[A-Z]/) return "adding the stretches"
-  if (symbol ~ /exchange|rotate|rankKeys|introsort|insertion_sort|sortBy|sortBoards|sortKeptBoards/) return "sorts"
+  if (symbol ~ /exchange|rotate|rankKeys|introsort|insertion_sort|sortBy|orderBy/) return "sorts"
   if (symbol ~ /memmove|memcpy|memset/) return "copying and clearing memory (tables, report rows)"
   if (symbol ~ /^put|report|Report|printf|vfprintf|xsputn|strchrnul|strlen|percent|Board|board|nearbyint|printf_fp|write|folio|ext4|block_|mpage|copy_/) return "report (formatting and writing)"
   if (symbol ~ /^[a-z_]*(mmap|munmap|page|pte|pmd|tlb|vma|populate|filemap|rmap|unmap|flush|lru|zap|fault)/ || symbol ~ /get_user_pages|follow_page|next_uptodate|smp_call|send_ipi|spin|rwsem|lock/) return "getting the bytes (mapping windows)"
