@@ -64,8 +64,9 @@ std::size_t mapGranularity() {
 }
 
 const void* fileMap(int fd, std::uint64_t offset, std::size_t length) {
-  // MAP_POPULATE sets up the whole window in one call instead of one page fault after another.
-  void* window = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(offset));
+  // No MAP_POPULATE: setting up every page of the window in the call costs more than the page
+  // faults as the window is read, each of which maps the pages around it in one go.
+  void* window = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, static_cast<off_t>(offset));
   return window == MAP_FAILED ? nullptr : window;
 }
 
