@@ -4,14 +4,16 @@
 // A busy host's per-board tables hold a hundred thousand rows and more, and printf, with its
 // floating-point conversions, was most of the board-by-board stage's time. Each function puts
 // exactly the bytes of the printf conversion named beside it at `at`, which must have room for
-// them, and returns the end of what it put.
+// them and the room named below beyond them (where a field's blanks may go in whole words), and
+// returns the end of what it put.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-// The most that putRightAligned puts beyond its width, and that putPercent puts at all.
+// The most that putRightAligned puts beyond its width, and that putPercent puts at all: the room
+// that each needs.
 inline constexpr std::size_t NUMBER_ROOM = 20;
 inline constexpr std::size_t PERCENT_ROOM = 320;
 

@@ -36,7 +36,8 @@ TEST(RowFields, PercentAsPrintfRoundsEveryShareOfACount) {
 
 TEST(RowFields, PercentNextToHalvesAndOutsideTheShares) {
   std::vector<double> values = {0.0,    -0.0,   0.005,  0.015,  0.125,  0.375,  1.005, 2.675,  99.995,
-                                100.0,  1e-300, 999999.995, 1e6,   12345678.905, 1e300,
+                                100.0,  1e-300, 999.994, 999.995, 999.996, 1000.0, 1234.5,
+                                999999.995, 1e6,   12345678.905, 1e300,
                                 -1.5,   std::numeric_limits<double>::infinity(),
                                 std::numeric_limits<double>::denorm_min()};
   for (int hundredths = 0; hundredths <= 10000; ++hundredths) {
@@ -49,11 +50,16 @@ TEST(RowFields, PercentNextToHalvesAndOutsideTheShares) {
 }
 
 TEST(RowFields, IntegersAndTextsPaddedAsPrintfPadsThem) {
-  for (std::int64_t value : {0LL, 7LL, 99999LL, 100000LL, 4294967295LL, -1LL, -12345LL}) {
-    char out[NUMBER_ROOM + 5];
-    char text[32];
-    std::snprintf(text, sizeof text, "%5lld", static_cast<long long>(value));
-    EXPECT_EQ(std::string(out, putRightAligned(out, value, 5)), text) << value;
+  // Every width, with values on both sides of the most digits that it holds.
+  for (int width = 0; width <= 11; ++width) {
+    for (std::int64_t value : {0LL, 7LL, 9LL, 10LL, 99LL, 100LL, 9999LL, 99999LL, 100000LL, 999999999LL, 1000000000LL,
+                               4294967295LL, 4294967296LL, -1LL, -12345LL}) {
+      char out[NUMBER_ROOM + 12];
+      char text[40];
+      std::snprintf(text, sizeof text, "%*lld", width, static_cast<long long>(value));
+      EXPECT_EQ(std::string(out, putRightAligned(out, value, static_cast<std::size_t>(width))), text)
+          << value << " in " << width;
+    }
   }
   for (const char* text : {"", "ABC", "ABC00001", "ABCDEFGHIJ", "たろう"_sj}) {
     char out[32];
