@@ -380,23 +380,72 @@ bool mayBeginWith(const char* p, const char* end, char first) {
 // without holding such a stretch.
 constexpr std::size_t LONG_LINE_WORDS = 8;
 
-// Where a pass over words stopped: the words passed whole (the next one holds a line that may begin
-// with first, or begins a stretch without a line start, or is not to be looked at), and the line
-// starts in them.
-struct WordsPassed {
-  std::size_t words;
-  std::uint64_t lineStarts;
-  // Where the next word holds a line that may begin with first: the bits of its line starts, and
-  // of those of them at which a line may begin with first; 0 when it does not.
-  std::uint64_t nextStarts = 0;
-  std::uint64_t nextCandidates = 0;
-};
-
 [[gnu::always_inline]] inline void prefetchAhead(const char* p, const char* atHandEnd) {
   if (distance(p, atHandEnd) > PREFETCH_AHEAD) __builtin_prefetch(p + PREFETCH_AHEAD);
 }
 
-#if !defined(__SSE2__)
+// Where passing over whole words from the line at `from` (which cannot begin with first) comes to:
+// a line start, the lines passed to get there, and whether that line may begin with first.
+struct Passed {
+  std::size_t at;
+  std::uint64_t lines;
+  bool mayBeWanted;
+};
+
+// The words that a pass from the line at `from` may look at: those whose byte after them comes
+// before end.
+std::size_t wordsBefore(std::size_t from, std::size_t end) {
+  constexpr std::size_t AROUND = DOS_INDEX_WORD + 2;
+  return end - from >= AROUND ? (end - from - AROUND) / DOS_INDEX_WORD + 1 : 0;
+}
+
+// The start of the last line that starts in (from, to], after the last LF of [from, to); from when
+// there is none.
+std::size_t lastLineStart(const char* data, std::size_t from, std::size_t to) {
+  for (std::size_t at = to; at > from; --at) {
+    if (data[at - 1] == '\n') return at;
+  }
+  return from;
+}
+
+// Where a pass that passed the words before wordStart, with lineStarts line starts in them, ends
+// when it does not stop at a wanted line: at the last of those line starts.
+Passed passedBefore(const DosTextReader& reader, std::size_t from, std::size_t wordStart, std::uint64_t lineStarts) {
+  return {lastLineStart(reader.data, from, wordStart - 1), lineStarts, false};
+}
+
+// Looks through the candidates of the word at wordStart (the bits of line starts that may begin with
+// first) for a line that may, once its CRs are dropped. When there is one, passed tells where it
+// is, with the line starts of the word up to it added to lineStarts.
+template <bool POPCNT>
+[[gnu::always_inline]] inline bool foundWanted(const DosTextReader& reader, std::size_t wordStart, std::uint64_t starts,
+                                               std::uint64_t candidates, std::uint64_t lineStarts, char first,
+                                               Passed& passed) {
+  for (; candidates != 0; candidates &= candidates - 1) {
+    const auto bit = std::countr_zero(candidates);
+    const std::size_t start = wordStart + static_cast<std::size_t>(bit);
+    if (mayBeginWith(reader.data + start, reader.data + reader.limit, first)) {
+      const std::uint64_t startsUpTo = starts & (~std::uint64_t{0} >> (63 - bit));
+      int count;
+      if constexpr (POPCNT) {
+        count = __builtin_popcountll(startsUpTo);
+      } else {
+        count = bitCount(startsUpTo);
+      }
+      passed = {start, lineStarts + static_cast<std::uint64_t>(count), true};
+      return true;
+    }
+  }
+  return false;
+}
+
+#if defined(__SSE2__)
+// The bytes of a 16-byte vector added up.
+std::uint64_t byteSum(__m128i bytes) {
+  const __m128i halves = _mm_sad_epu8(bytes, _mm_setzero_si128());
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+}
+#else
 // The bits of the line starts of the word at p, and of those bytes at which a line may begin with
 // first, byte by byte.
 struct StartMasks {
@@ -415,20 +464,19 @@ StartMasks startMasks(const char* p, char first) {
 }
 #endif
 
-#if defined(__SSE2__)
-// The bytes of a 16-byte vector added up.
-std::uint64_t byteSum(__m128i bytes) {
-  const __m128i halves = _mm_sad_epu8(bytes, _mm_setzero_si128());
-  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
-}
-#endif
-
-// Passes the words at bytes, up to words of them, with the baseline instructions: 16 bytes at a
-// time, the line starts counted in the bytes of a vector (at most 4 a word, 32 a stretch).
-WordsPassed passWords(const char* bytes, std::size_t words, char first, const char* atHandEnd) {
+// Passes over the lines from the one at `from` on, a word at a time, through the words whose byte
+// after them comes before end (at most the usable bytes' end): up to the first line that may begin
+// with first, or else to the last line start in the words passed. With the baseline instructions:
+// 16 bytes at a time, the line starts counted in the bytes of a vector (at most 4 a word, 32 a
+// stretch).
+Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t end, char first) {
+  const std::size_t words = wordsBefore(from, end);
+  const char* const bytes = reader.data + from + 1;
   std::size_t word = 0;
   std::uint64_t lineStarts = 0;
+  Passed passed;
 #if defined(__SSE2__)
+  const char* const atHandEnd = reader.data + reader.available;
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i wanted = _mm_set1_epi8(first);
@@ -440,7 +488,6 @@ WordsPassed passWords(const char* bytes, std::size_t words, char first, const ch
       const char* p = bytes + word * DOS_INDEX_WORD;
       prefetchAhead(p, atHandEnd);
       __m128i start[4], candidates[4];
-      __m128i wordStarts = _mm_setzero_si128();
       for (int part = 0; part < 4; ++part) {
         const char* at = p + 16 * part;
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -448,48 +495,63 @@ WordsPassed passWords(const char* bytes, std::size_t words, char first, const ch
         const __m128i beforeLf = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), lf);
         const __m128i crNotEmpty = _mm_andnot_si128(beforeLf, _mm_cmpeq_epi8(here, cr));
         candidates[part] = _mm_and_si128(start[part], _mm_or_si128(_mm_cmpeq_epi8(here, wanted), crNotEmpty));
-        wordStarts = _mm_sub_epi8(wordStarts, start[part]);
       }
-      const __m128i anyCandidate = _mm_or_si128(_mm_or_si128(candidates[0], candidates[1]), _mm_or_si128(candidates[2], candidates[3]));
+      const __m128i anyCandidate =
+          _mm_or_si128(_mm_or_si128(candidates[0], candidates[1]), _mm_or_si128(candidates[2], candidates[3]));
       if (_mm_movemask_epi8(anyCandidate) != 0) {
-        WordsPassed passed{word, lineStarts + byteSum(starts)};
+        std::uint64_t startBits = 0, candidateBits = 0;
         for (int part = 0; part < 4; ++part) {
-          passed.nextStarts |= maskPart(start[part], part);
-          passed.nextCandidates |= maskPart(candidates[part], part);
+          startBits |= maskPart(start[part], part);
+          candidateBits |= maskPart(candidates[part], part);
         }
-        return passed;
+        const std::size_t wordStart = from + 1 + word * DOS_INDEX_WORD;
+        if (foundWanted<false>(reader, wordStart, startBits, candidateBits, lineStarts + byteSum(starts), first, passed)) {
+          return passed;
+        }
       }
-      starts = _mm_add_epi8(starts, wordStarts);
+      starts = _mm_sub_epi8(_mm_sub_epi8(starts, start[0]), start[1]);
+      starts = _mm_sub_epi8(_mm_sub_epi8(starts, start[2]), start[3]);
     }
     const std::uint64_t stretchStarts = byteSum(starts);
     lineStarts += stretchStarts;
-    if (stretchStarts == 0 && word - stretch == LONG_LINE_WORDS) return {stretch, lineStarts};
+    if (stretchStarts == 0 && word - stretch == LONG_LINE_WORDS) {
+      word = stretch;
+      break;
+    }
   }
 #else
   for (; word < words; ++word) {
     const StartMasks masks = startMasks(bytes + word * DOS_INDEX_WORD, first);
-    if ((masks.starts & masks.mayBeWanted) != 0) return {word, lineStarts, masks.starts, masks.starts & masks.mayBeWanted};
+    const std::size_t wordStart = from + 1 + word * DOS_INDEX_WORD;
+    if (foundWanted<false>(reader, wordStart, masks.starts, masks.starts & masks.mayBeWanted, lineStarts, first, passed)) {
+      return passed;
+    }
     lineStarts += static_cast<std::uint64_t>(bitCount(masks.starts));
   }
 #endif
-  return {word, lineStarts};
+  return passedBefore(reader, from, from + 1 + word * DOS_INDEX_WORD, lineStarts);
 }
 
 #if defined(__x86_64__)
-// The same with AVX2: 32 bytes at a time, each test one instruction that reads its bytes itself.
+// The same with AVX2 and popcnt: 32 bytes at a time, each test one instruction that reads its
+// bytes itself.
 [[gnu::target("avx2")]] std::uint64_t byteSumAvx2(__m256i bytes) {
   const __m256i quarters = _mm256_sad_epu8(bytes, _mm256_setzero_si256());
   const __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(quarters), _mm256_extracti128_si256(quarters, 1));
   return static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
 }
 
-[[gnu::target("avx2")]] WordsPassed passWordsAvx2(const char* bytes, std::size_t words, char first,
-                                                  const char* atHandEnd) {
+[[gnu::target("avx2,popcnt")]] Passed passOverWordsAvx2(const DosTextReader& reader, std::size_t from, std::size_t end,
+                                                        char first) {
+  const std::size_t words = wordsBefore(from, end);
+  const char* const bytes = reader.data + from + 1;
+  const char* const atHandEnd = reader.data + reader.available;
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i wanted = _mm256_set1_epi8(first);
   std::size_t word = 0;
   std::uint64_t lineStarts = 0;
+  Passed passed;
   while (word < words) {
     const std::size_t stretch = word;
     const std::size_t stretchEnd = std::min(words, word + LONG_LINE_WORDS);
@@ -508,71 +570,24 @@ WordsPassed passWords(const char* bytes, std::size_t words, char first, const ch
       }
       const __m256i anyCandidate = _mm256_or_si256(candidates[0], candidates[1]);
       if (!_mm256_testz_si256(anyCandidate, anyCandidate)) {
-        return {word, lineStarts + byteSumAvx2(starts), maskOfAvx2(start[0], start[1]),
-                maskOfAvx2(candidates[0], candidates[1])};
+        const std::size_t wordStart = from + 1 + word * DOS_INDEX_WORD;
+        if (foundWanted<true>(reader, wordStart, maskOfAvx2(start[0], start[1]), maskOfAvx2(candidates[0], candidates[1]),
+                              lineStarts + byteSumAvx2(starts), first, passed)) {
+          return passed;
+        }
       }
       starts = _mm256_sub_epi8(_mm256_sub_epi8(starts, start[0]), start[1]);
     }
     const std::uint64_t stretchStarts = byteSumAvx2(starts);
     lineStarts += stretchStarts;
-    if (stretchStarts == 0 && word - stretch == LONG_LINE_WORDS) return {stretch, lineStarts};
-  }
-  return {word, lineStarts};
-}
-#endif
-
-// The start of the last line that starts in (from, to], after the last LF of [from, to); from when
-// there is none.
-std::size_t lastLineStart(const char* data, std::size_t from, std::size_t to) {
-  for (std::size_t at = to; at > from; --at) {
-    if (data[at - 1] == '\n') return at;
-  }
-  return from;
-}
-
-// Where passing over whole words from the line at `from` (which cannot begin with first) comes to:
-// a line start, the lines passed to get there, and whether that line may begin with first.
-struct Passed {
-  std::size_t at;
-  std::uint64_t lines;
-  bool mayBeWanted;
-};
-
-// Passes over the lines from the one at `from` on, a word at a time, through the words whose byte
-// after them comes before end (at most the usable bytes' end): up to the first line that may begin
-// with first, or else to the last line start in the words passed.
-Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t end, char first) {
-  const char* const data = reader.data;
-  const char* const atHandEnd = data + reader.available;
-  // The words from the byte after from on; the byte after the last one before end.
-  constexpr std::size_t AROUND = DOS_INDEX_WORD + 2;
-  const std::size_t words = end - from >= AROUND ? (end - from - AROUND) / DOS_INDEX_WORD + 1 : 0;
-  std::size_t word = 0;
-  std::uint64_t lines = 0;
-  for (;;) {
-    const std::size_t bytes = from + 1 + word * DOS_INDEX_WORD;
-#if defined(__x86_64__)
-    const WordsPassed passed = reader.avx2 ? passWordsAvx2(data + bytes, words - word, first, atHandEnd)
-                                           : passWords(data + bytes, words - word, first, atHandEnd);
-#else
-    const WordsPassed passed = passWords(data + bytes, words - word, first, atHandEnd);
-#endif
-    word += passed.words;
-    lines += passed.lineStarts;
-    const std::size_t wordStart = from + 1 + word * DOS_INDEX_WORD;
-    if (passed.nextCandidates == 0) return {lastLineStart(data, from, wordStart - 1), lines, false};
-    for (std::uint64_t candidates = passed.nextCandidates; candidates != 0; candidates &= candidates - 1) {
-      const auto bit = std::countr_zero(candidates);
-      const std::size_t start = wordStart + static_cast<std::size_t>(bit);
-      if (mayBeginWith(data + start, data + reader.limit, first)) {
-        const std::uint64_t startsUpTo = passed.nextStarts & (~std::uint64_t{0} >> (63 - bit));
-        return {start, lines + static_cast<std::uint64_t>(bitCount(startsUpTo)), true};
-      }
+    if (stretchStarts == 0 && word - stretch == LONG_LINE_WORDS) {
+      word = stretch;
+      break;
     }
-    lines += static_cast<std::uint64_t>(bitCount(passed.nextStarts));
-    ++word;
   }
+  return passedBefore(reader, from, from + 1 + word * DOS_INDEX_WORD, lineStarts);
 }
+#endif
 
 // A reader just opened: nothing at hand, nothing read.
 void resetReader(DosTextReader& reader) {
@@ -693,7 +708,11 @@ std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first) {
     const std::size_t end = stopAt > cursorOffset && stopAt - cursorOffset <= reader.limit - from
                                 ? static_cast<std::size_t>(stopAt - reader.dataOffset)
                                 : reader.limit;
+#if defined(__x86_64__)
+    const Passed words = reader.avx2 ? passOverWordsAvx2(reader, from, end, first) : passOverWords(reader, from, end, first);
+#else
     const Passed words = passOverWords(reader, from, end, first);
+#endif
     passed += words.lines;
     reader.cursor = words.at;
     if (words.mayBeWanted) {
