@@ -30,10 +30,12 @@ inline constexpr std::size_t DOS_MAP_WINDOW = 4 * 1024 * 1024;
 // end.
 inline constexpr std::uint64_t DOS_SIZE_UNKNOWN = UINT64_MAX;
 
-// The bytes of one 64-bit word of a line index, and the words of the index: enough for the lines
-// of a record's head, which are read right after the scan has found its header line.
+// The bytes of one 64-bit word of a line index, and the words of the index: 128 bytes, which
+// nearly always hold the header and Time lines of a record and most often its subject line too,
+// read right after the scan has found the header line. (Twice as many cost more to index than
+// the few lines they would add save.)
 inline constexpr std::size_t DOS_INDEX_WORD = 64;
-inline constexpr std::size_t DOS_INDEX_WORDS = 4;
+inline constexpr std::size_t DOS_INDEX_WORDS = 2;
 
 // Where the LFs, and the CRs and NULs, stand among the bytes at the cursor, one bit a byte: bit j
 // of word k stands for the byte at base + 64 k + j. Built for the few lines read one by one after
