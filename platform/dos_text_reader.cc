@@ -241,7 +241,7 @@ LineEnd findLineEnd(const char* p, std::size_t n) {
 }
 
 // The set bits of a mask. Without the popcnt instruction (not in the baseline x86-64) the SWAR
-// form, as std::popcount would call a library routine in the innermost loop.
+// form, as std::popcount would call a library routine.
 int bitCount(std::uint64_t bits) {
 #if defined(__POPCNT__)
   return std::popcount(bits);
@@ -253,212 +253,113 @@ int bitCount(std::uint64_t bits) {
 #endif
 }
 
-// The bit masks of one word of bytes: its LFs, its CRs and NULs, and its bytes equal to first; and
-// the number of its LFs.
+// The bit masks of one word of bytes for the line index: its LFs, and its CRs and NULs.
 struct WordMasks {
   std::uint64_t lineFeeds = 0;
   std::uint64_t specials = 0;
-  std::uint64_t firsts = 0;
-  int lineFeedCount = 0;
 };
 
-WordMasks wordMasks(const char* p, char first) {
+#if defined(__SSE2__)
+// The movemask of 16 byte tests, placed as part `part` of a 64-bit mask.
+std::uint64_t maskPart(__m128i equal, int part) {
+  return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(equal))} << (16 * part);
+}
+#endif
+
+WordMasks wordMasks(const char* p) {
   WordMasks masks;
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i nul = _mm_setzero_si128();
-  const __m128i wanted = _mm_set1_epi8(first);
-  const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-  const __m128i b2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-  const __m128i b3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
-  const auto bits = [](__m128i equal, int part) {
-    return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(equal))} << (16 * part);
-  };
-  const __m128i lf0 = _mm_cmpeq_epi8(b0, lf), lf1 = _mm_cmpeq_epi8(b1, lf);
-  const __m128i lf2 = _mm_cmpeq_epi8(b2, lf), lf3 = _mm_cmpeq_epi8(b3, lf);
-  masks.lineFeeds = bits(lf0, 0) | bits(lf1, 1) | bits(lf2, 2) | bits(lf3, 3);
-  const auto special = [&](__m128i bytes) { return _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, nul)); };
-  masks.specials = bits(special(b0), 0) | bits(special(b1), 1) | bits(special(b2), 2) | bits(special(b3), 3);
-  masks.firsts = bits(_mm_cmpeq_epi8(b0, wanted), 0) | bits(_mm_cmpeq_epi8(b1, wanted), 1) |
-                 bits(_mm_cmpeq_epi8(b2, wanted), 2) | bits(_mm_cmpeq_epi8(b3, wanted), 3);
-  // The LFs counted where they were found: each equal byte is -1, and four of them sum to at most
-  // -4 a byte; the sum of the bytes' absolute values comes in two halves. Cheaper than counting
-  // the bits of the mask without a popcnt instruction.
-  const __m128i lineFeedsNegated = _mm_add_epi8(_mm_add_epi8(lf0, lf1), _mm_add_epi8(lf2, lf3));
-  const __m128i halves = _mm_sad_epu8(_mm_sub_epi8(nul, lineFeedsNegated), nul);
-  masks.lineFeedCount = _mm_cvtsi128_si32(halves) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(halves, halves));
+  for (int part = 0; part < 4; ++part) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+    masks.lineFeeds |= maskPart(_mm_cmpeq_epi8(bytes, lf), part);
+    masks.specials |= maskPart(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, nul)), part);
+  }
 #else
   for (std::size_t i = 0; i < DOS_INDEX_WORD; ++i) {
     masks.lineFeeds |= std::uint64_t{p[i] == '\n'} << i;
     masks.specials |= std::uint64_t{isSpecial(p[i])} << i;
-    masks.firsts |= std::uint64_t{p[i] == first} << i;
   }
-  masks.lineFeedCount = bitCount(masks.lineFeeds);
 #endif
   return masks;
 }
 
 // The masks of the n < DOS_INDEX_WORD bytes at p, byte by byte: the last bytes indexed, which a
 // whole word would read beyond.
-WordMasks partWordMasks(const char* p, std::size_t n, char first) {
+WordMasks partWordMasks(const char* p, std::size_t n) {
   WordMasks masks;
   for (std::size_t i = 0; i < n; ++i) {
     masks.lineFeeds |= std::uint64_t{p[i] == '\n'} << i;
     masks.specials |= std::uint64_t{isSpecial(p[i])} << i;
-    masks.firsts |= std::uint64_t{p[i] == first} << i;
   }
-  masks.lineFeedCount = bitCount(masks.lineFeeds);
   return masks;
 }
 
-// What indexing carries from one word to the next. The loops over words hold it in a local and
-// return it, so that it stays in registers: written through a reference, it would be stored and
-// loaded again at every word, as the index's arrays written in between might be the same memory.
-struct IndexFill {
-  // The last byte of the word before is an LF.
-  std::uint64_t endsLine = 0;
-  // The LFs so far.
-  std::uint32_t lineFeeds = 0;
-  // The words without an LF up to here, and the most of them in a row.
-  int wordsWithoutLf = 0;
-  int mostWordsWithoutLf = 0;
-};
-
-// Puts the masks of a word into the index.
-[[gnu::always_inline]] inline void addWord(DosLineIndex& index, IndexFill& fill, std::size_t word,
-                                           const WordMasks& masks) {
-  // A line that starts at a CR may begin with first once its CRs are dropped, unless the CR ends
-  // an empty line; a CR in the word's last byte is kept as one that may (the byte after it is not
-  // looked at). A NUL is taken as a CR: it only brings a line to the exact test.
-  const std::uint64_t mayBeWanted = masks.firsts | (masks.specials & ~(masks.lineFeeds >> 1));
+void addWord(DosLineIndex& index, std::size_t word, const WordMasks& masks) {
   index.lineFeeds[word] = masks.lineFeeds;
   index.specials[word] = masks.specials;
-  index.wantedStarts[word] = ((masks.lineFeeds << 1) | fill.endsLine) & mayBeWanted;
-  index.lineFeedsBefore[word] = fill.lineFeeds;
-  fill.endsLine = masks.lineFeeds >> 63;
-  fill.lineFeeds += static_cast<std::uint32_t>(masks.lineFeedCount);
-  fill.wordsWithoutLf = masks.lineFeeds == 0 ? fill.wordsWithoutLf + 1 : 0;
-  fill.mostWordsWithoutLf = std::max(fill.mostWordsWithoutLf, fill.wordsWithoutLf);
-}
-
-[[gnu::always_inline]] inline void prefetchAhead(const char* p, const char* atHandEnd) {
-  if (distance(p, atHandEnd) > PREFETCH_AHEAD) __builtin_prefetch(p + PREFETCH_AHEAD);
 }
 
 // Indexes the given whole words at bytes.
-IndexFill indexWords(DosLineIndex& index, const char* bytes, std::size_t words, char first, const char* atHandEnd) {
-  IndexFill fill;
-  for (std::size_t word = 0; word < words; ++word) {
-    const char* p = bytes + word * DOS_INDEX_WORD;
-    prefetchAhead(p, atHandEnd);
-    addWord(index, fill, word, wordMasks(p, first));
-  }
-  return fill;
+void indexWords(DosLineIndex& index, const char* bytes, std::size_t words) {
+  for (std::size_t word = 0; word < words; ++word) addWord(index, word, wordMasks(bytes + word * DOS_INDEX_WORD));
 }
 
 #if defined(__x86_64__)
+// The movemasks of 64 byte tests in two vectors, as one 64-bit mask.
+[[gnu::target("avx2")]] std::uint64_t maskOfAvx2(__m256i equal0, __m256i equal1) {
+  return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(equal0))} |
+         std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(equal1))} << 32;
+}
+
 // The same with AVX2, where the processor has it (nearly every one since 2013): a word is two
-// vectors instead of four, each test one instruction without copies of its operands, and the LFs
-// counted by popcnt. This halves the work of indexing. The loop is the one above, compiled for
-// these instructions.
-[[gnu::target("avx2,popcnt")]] WordMasks wordMasksAvx2(const char* p, char first) {
+// vectors instead of four, each test one instruction without copies of its operands.
+[[gnu::target("avx2")]] WordMasks wordMasksAvx2(const char* p) {
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i nul = _mm256_setzero_si256();
-  const __m256i wanted = _mm256_set1_epi8(first);
   const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-  const __m256i special0 = _mm256_or_si256(_mm256_cmpeq_epi8(b0, cr), _mm256_cmpeq_epi8(b0, nul));
-  const __m256i special1 = _mm256_or_si256(_mm256_cmpeq_epi8(b1, cr), _mm256_cmpeq_epi8(b1, nul));
   WordMasks masks;
-  masks.lineFeeds = std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b0, lf)))} |
-                    std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b1, lf)))} << 32;
-  masks.specials = std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(special0))} |
-                   std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(special1))} << 32;
-  masks.firsts = std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b0, wanted)))} |
-                 std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b1, wanted)))} << 32;
-  masks.lineFeedCount = __builtin_popcountll(masks.lineFeeds);
+  masks.lineFeeds = maskOfAvx2(_mm256_cmpeq_epi8(b0, lf), _mm256_cmpeq_epi8(b1, lf));
+  masks.specials = maskOfAvx2(_mm256_or_si256(_mm256_cmpeq_epi8(b0, cr), _mm256_cmpeq_epi8(b0, nul)),
+                              _mm256_or_si256(_mm256_cmpeq_epi8(b1, cr), _mm256_cmpeq_epi8(b1, nul)));
   return masks;
 }
 
-[[gnu::target("avx2,popcnt")]] IndexFill indexWordsAvx2(DosLineIndex& index, const char* bytes, std::size_t words,
-                                                        char first, const char* atHandEnd) {
-  IndexFill fill;
-  for (std::size_t word = 0; word < words; ++word) {
-    const char* p = bytes + word * DOS_INDEX_WORD;
-    prefetchAhead(p, atHandEnd);
-    addWord(index, fill, word, wordMasksAvx2(p, first));
-  }
-  return fill;
+[[gnu::target("avx2")]] void indexWordsAvx2(DosLineIndex& index, const char* bytes, std::size_t words) {
+  for (std::size_t word = 0; word < words; ++word) addWord(index, word, wordMasksAvx2(bytes + word * DOS_INDEX_WORD));
 }
 #endif
 
-// Indexes the usable bytes from the cursor on, up to DOS_INDEX_WORDS words of them, for lines that
-// begin with first. Their Ctrl-Z search is brought forward first when they are fewer. Everything
-// that passing over lines needs is worked out here, in one loop without a branch per line.
-void buildIndex(DosTextReader& reader, char first) {
+// Indexes the usable bytes from the cursor on, up to DOS_INDEX_WORDS words of them; their Ctrl-Z
+// search is brought forward first when they are fewer.
+void buildIndex(DosTextReader& reader) {
   constexpr std::size_t INDEX_BYTES = DOS_INDEX_WORDS * DOS_INDEX_WORD;
-  // With an LF in every 8 words in a row, no two LFs are 576 bytes apart: every line is shorter
-  // than a piece, and passing over lines need not measure them.
-  constexpr int LONG_LINE_WORDS = 8;
   if (reader.limit - reader.cursor < INDEX_BYTES) refill(reader);
   DosLineIndex& index = reader.index;
   index.base = reader.cursor;
   index.end = std::min(reader.limit, reader.cursor + INDEX_BYTES);
-  index.first = first;
   const char* const bytes = reader.data + index.base;
-  const char* const atHandEnd = reader.data + reader.available;
   const std::size_t length = index.end - index.base;
   const std::size_t whole = length / DOS_INDEX_WORD;
 #if defined(__x86_64__)
-  IndexFill fill = reader.avx2 ? indexWordsAvx2(index, bytes, whole, first, atHandEnd)
-                               : indexWords(index, bytes, whole, first, atHandEnd);
+  if (reader.avx2) {
+    indexWordsAvx2(index, bytes, whole);
+  } else {
+    indexWords(index, bytes, whole);
+  }
 #else
-  IndexFill fill = indexWords(index, bytes, whole, first, atHandEnd);
+  indexWords(index, bytes, whole);
 #endif
   std::size_t words = whole;
   if (length > whole * DOS_INDEX_WORD) {
-    addWord(index, fill, words, partWordMasks(bytes + whole * DOS_INDEX_WORD, length - whole * DOS_INDEX_WORD, first));
+    addWord(index, words, partWordMasks(bytes + whole * DOS_INDEX_WORD, length - whole * DOS_INDEX_WORD));
     ++words;
   }
-  index.lineFeeds[words] = index.specials[words] = index.wantedStarts[words] = 0;
-  index.lineFeedsBefore[words] = fill.lineFeeds;
-  index.mayHoldLongLines = fill.mostWordsWithoutLf >= LONG_LINE_WORDS;
-}
-
-// The LFs of the index between data indexes from and to (base <= from <= to <= end): from its
-// counts of whole words and the bits of the two words where they stand.
-template <bool POPCNT>
-[[gnu::always_inline]] inline std::uint64_t lineFeedsBetweenBy(const DosLineIndex& index, std::size_t from, std::size_t to) {
-  const auto before = [&index](std::size_t at) {
-    const std::size_t word = (at - index.base) / DOS_INDEX_WORD;
-    const std::uint64_t bits = index.lineFeeds[word] & ((std::uint64_t{1} << (at - index.base) % DOS_INDEX_WORD) - 1);
-    int count;
-    if constexpr (POPCNT) {
-      count = __builtin_popcountll(bits);
-    } else {
-      count = bitCount(bits);
-    }
-    return index.lineFeedsBefore[word] + static_cast<std::uint64_t>(count);
-  };
-  return before(to) - before(from);
-}
-
-#if defined(__x86_64__)
-// With popcnt, where the processor has it: compiled apart, as the instruction cannot be inlined
-// into code for the baseline.
-[[gnu::target("popcnt")]] std::uint64_t lineFeedsBetweenPopcnt(const DosLineIndex& index, std::size_t from, std::size_t to) {
-  return lineFeedsBetweenBy<true>(index, from, to);
-}
-#endif
-
-std::uint64_t lineFeedsBetween(const DosTextReader& reader, std::size_t from, std::size_t to) {
-#if defined(__x86_64__)
-  if (reader.avx2) return lineFeedsBetweenPopcnt(reader.index, from, to);
-#endif
-  return lineFeedsBetweenBy<false>(reader.index, from, to);
+  index.lineFeeds[words] = index.specials[words] = 0;
 }
 
 // Whether the line that starts at p may begin with first once text mode has dropped its CRs. CRs
@@ -468,64 +369,225 @@ bool mayBeginWith(const char* p, const char* end, char first) {
   return p == end || *p == first;
 }
 
-// Where passing over lines from the line at `from` (which cannot begin with first) has to stop
-// within the index: at the first line that may begin with first, or that is longer than a piece;
-// index.end when it need not stop there.
-std::size_t nextStop(const DosTextReader& reader, std::size_t from, char first) {
-  const DosLineIndex& index = reader.index;
-  const char* const data = reader.data;
-  const char* const end = data + reader.limit;
-  const std::size_t words = (index.end - index.base + DOS_INDEX_WORD - 1) / DOS_INDEX_WORD;
-  std::size_t word = (from - index.base) / DOS_INDEX_WORD;
-  const auto bit = static_cast<int>((from - index.base) % DOS_INDEX_WORD);
-  // The lines that start after the cursor.
-  std::uint64_t starts = index.wantedStarts[word] & (~std::uint64_t{1} << bit);
-  if (!index.mayHoldLongLines) {
-    // Every line is shorter than a piece: only the candidates, nearly all of them header lines, are
-    // looked at, and words without one cost a test each.
-    for (;;) {
-      while (starts == 0) {
-        if (++word == words) return index.end;
-        starts = index.wantedStarts[word];
-      }
-      const std::size_t start = index.base + word * DOS_INDEX_WORD + static_cast<std::size_t>(std::countr_zero(starts));
-      if (mayBeginWith(data + start, end, first)) return start;
-      starts &= starts - 1;
-    }
-  }
-  // The line being passed over starts at `line`; the bytes from there to the word being looked at
-  // hold no LF.
-  std::size_t line = from;
-  std::uint64_t lineFeeds = index.lineFeeds[word] & (~std::uint64_t{0} << bit);
-  for (;;) {
-    const std::size_t wordStart = index.base + word * DOS_INDEX_WORD;
-    // A line whose LF is not within a piece's length is not one piece in place.
-    const std::size_t lineFeedOrEnd = lineFeeds != 0 ? wordStart + static_cast<std::size_t>(std::countr_zero(lineFeeds))
-                                                     : std::min(wordStart + DOS_INDEX_WORD, index.end);
-    if (lineFeedOrEnd - line >= PIECE_MAX) return line;
-    for (; starts != 0; starts &= starts - 1) {
-      const std::size_t start = wordStart + static_cast<std::size_t>(std::countr_zero(starts));
-      if (mayBeginWith(data + start, end, first)) return start;
-    }
-    if (lineFeeds != 0) line = wordStart + DOS_INDEX_WORD - static_cast<std::size_t>(std::countl_zero(lineFeeds));
-    if (++word == words) return index.end;
-    lineFeeds = index.lineFeeds[word];
-    starts = index.wantedStarts[word];
-  }
+// Passing over lines looks at the bytes 64 at a time, from the byte after the first one of the line
+// being passed over. A word of them holds a line that may begin with first where a byte follows an
+// LF and is first itself, or a CR that is not the CR of an empty line: the byte before each word
+// and the byte after it are looked at too, so both must be usable. The lines passed are counted as
+// the line starts in the words passed.
+//
+// Without a line start in a stretch of this many words, one after the other from where a pass
+// began, a line may be longer than a piece: no line of 1023 bytes and more fits between two LFs
+// without holding such a stretch.
+constexpr std::size_t LONG_LINE_WORDS = 8;
+
+[[gnu::always_inline]] inline void prefetchAhead(const char* p, const char* atHandEnd) {
+  if (distance(p, atHandEnd) > PREFETCH_AHEAD) __builtin_prefetch(p + PREFETCH_AHEAD);
 }
 
-// The start of the last line that starts in the index from `from` on: after its last LF there.
-std::size_t lastLineStart(const DosLineIndex& index, std::size_t from) {
-  const std::size_t fromWord = (from - index.base) / DOS_INDEX_WORD;
-  for (std::size_t word = (index.end - index.base + DOS_INDEX_WORD - 1) / DOS_INDEX_WORD; word-- > fromWord;) {
-    std::uint64_t lineFeeds = index.lineFeeds[word];
-    if (word == fromWord) lineFeeds &= ~std::uint64_t{0} << (from - index.base) % DOS_INDEX_WORD;
-    if (lineFeeds != 0) {
-      return index.base + word * DOS_INDEX_WORD + DOS_INDEX_WORD - static_cast<std::size_t>(std::countl_zero(lineFeeds));
-    }
+// Where passing over whole words from the line at `from` (which cannot begin with first) comes to:
+// a line start, the lines passed to get there, and whether that line may begin with first.
+struct Passed {
+  std::size_t at;
+  std::uint64_t lines;
+  bool mayBeWanted;
+};
+
+// The words that a pass from the line at `from` may look at: those whose byte after them comes
+// before end.
+std::size_t wordsBefore(std::size_t from, std::size_t end) {
+  constexpr std::size_t AROUND = DOS_INDEX_WORD + 2;
+  return end - from >= AROUND ? (end - from - AROUND) / DOS_INDEX_WORD + 1 : 0;
+}
+
+// The start of the last line that starts in (from, to], after the last LF of [from, to); from when
+// there is none.
+std::size_t lastLineStart(const char* data, std::size_t from, std::size_t to) {
+  for (std::size_t at = to; at > from; --at) {
+    if (data[at - 1] == '\n') return at;
   }
   return from;
 }
+
+// Where a pass that passed the words before wordStart, with lineStarts line starts in them, ends
+// when it does not stop at a wanted line: at the last of those line starts.
+Passed passedBefore(const DosTextReader& reader, std::size_t from, std::size_t wordStart, std::uint64_t lineStarts) {
+  return {lastLineStart(reader.data, from, wordStart - 1), lineStarts, false};
+}
+
+// Looks through the candidates of the word at wordStart (the bits of line starts that may begin with
+// first) for a line that may, once its CRs are dropped. When there is one, passed tells where it
+// is, with the line starts of the word up to it added to lineStarts.
+template <bool POPCNT>
+[[gnu::always_inline]] inline bool foundWanted(const DosTextReader& reader, std::size_t wordStart, std::uint64_t starts,
+                                               std::uint64_t candidates, std::uint64_t lineStarts, char first,
+                                               Passed& passed) {
+  for (; candidates != 0; candidates &= candidates - 1) {
+    const auto bit = std::countr_zero(candidates);
+    const std::size_t start = wordStart + static_cast<std::size_t>(bit);
+    if (mayBeginWith(reader.data + start, reader.data + reader.limit, first)) {
+      const std::uint64_t startsUpTo = starts & (~std::uint64_t{0} >> (63 - bit));
+      int count;
+      if constexpr (POPCNT) {
+        count = __builtin_popcountll(startsUpTo);
+      } else {
+        count = bitCount(startsUpTo);
+      }
+      passed = {start, lineStarts + static_cast<std::uint64_t>(count), true};
+      return true;
+    }
+  }
+  return false;
+}
+
+#if defined(__SSE2__)
+// The bytes of a 16-byte vector added up.
+std::uint64_t byteSum(__m128i bytes) {
+  const __m128i halves = _mm_sad_epu8(bytes, _mm_setzero_si128());
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+}
+#else
+// The bits of the line starts of the word at p, and of those bytes at which a line may begin with
+// first, byte by byte.
+struct StartMasks {
+  std::uint64_t starts = 0;
+  std::uint64_t mayBeWanted = 0;
+};
+
+StartMasks startMasks(const char* p, char first) {
+  StartMasks masks;
+  for (std::size_t i = 0; i < DOS_INDEX_WORD; ++i) {
+    masks.starts |= std::uint64_t{p[i - 1] == '\n'} << i;
+    const bool crNotEmpty = p[i] == '\r' && p[i + 1] != '\n';
+    masks.mayBeWanted |= std::uint64_t{p[i] == first || crNotEmpty} << i;
+  }
+  return masks;
+}
+#endif
+
+// Passes over the lines from the one at `from` on, a word at a time, through the words whose byte
+// after them comes before end (at most the usable bytes' end): up to the first line that may begin
+// with first, or else to the last line start in the words passed. With the baseline instructions:
+// 16 bytes at a time, the line starts counted in the bytes of a vector (at most 4 a word, 32 a
+// stretch).
+Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t end, char first) {
+  const std::size_t words = wordsBefore(from, end);
+  const char* const bytes = reader.data + from + 1;
+  std::size_t word = 0;
+  std::uint64_t lineStarts = 0;
+  Passed passed;
+#if defined(__SSE2__)
+  const char* const atHandEnd = reader.data + reader.available;
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i wanted = _mm_set1_epi8(first);
+  while (word < words) {
+    const std::size_t stretch = word;
+    const std::size_t stretchEnd = std::min(words, word + LONG_LINE_WORDS);
+    __m128i starts = _mm_setzero_si128();
+    for (; word < stretchEnd; ++word) {
+      const char* p = bytes + word * DOS_INDEX_WORD;
+      prefetchAhead(p, atHandEnd);
+      __m128i start[4], candidates[4];
+      for (int part = 0; part < 4; ++part) {
+        const char* at = p + 16 * part;
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        start[part] = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1)), lf);
+        const __m128i beforeLf = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), lf);
+        const __m128i crNotEmpty = _mm_andnot_si128(beforeLf, _mm_cmpeq_epi8(here, cr));
+        candidates[part] = _mm_and_si128(start[part], _mm_or_si128(_mm_cmpeq_epi8(here, wanted), crNotEmpty));
+      }
+      const __m128i anyCandidate =
+          _mm_or_si128(_mm_or_si128(candidates[0], candidates[1]), _mm_or_si128(candidates[2], candidates[3]));
+      if (_mm_movemask_epi8(anyCandidate) != 0) {
+        std::uint64_t startBits = 0, candidateBits = 0;
+        for (int part = 0; part < 4; ++part) {
+          startBits |= maskPart(start[part], part);
+          candidateBits |= maskPart(candidates[part], part);
+        }
+        const std::size_t wordStart = from + 1 + word * DOS_INDEX_WORD;
+        if (foundWanted<false>(reader, wordStart, startBits, candidateBits, lineStarts + byteSum(starts), first, passed)) {
+          return passed;
+        }
+      }
+      starts = _mm_sub_epi8(_mm_sub_epi8(starts, start[0]), start[1]);
+      starts = _mm_sub_epi8(_mm_sub_epi8(starts, start[2]), start[3]);
+    }
+    const std::uint64_t stretchStarts = byteSum(starts);
+    lineStarts += stretchStarts;
+    if (stretchStarts == 0 && word - stretch == LONG_LINE_WORDS) {
+      word = stretch;
+      break;
+    }
+  }
+#else
+  for (; word < words; ++word) {
+    const StartMasks masks = startMasks(bytes + word * DOS_INDEX_WORD, first);
+    const std::size_t wordStart = from + 1 + word * DOS_INDEX_WORD;
+    if (foundWanted<false>(reader, wordStart, masks.starts, masks.starts & masks.mayBeWanted, lineStarts, first, passed)) {
+      return passed;
+    }
+    lineStarts += static_cast<std::uint64_t>(bitCount(masks.starts));
+  }
+#endif
+  return passedBefore(reader, from, from + 1 + word * DOS_INDEX_WORD, lineStarts);
+}
+
+#if defined(__x86_64__)
+// The same with AVX2 and popcnt: 32 bytes at a time, each test one instruction that reads its
+// bytes itself.
+[[gnu::target("avx2")]] std::uint64_t byteSumAvx2(__m256i bytes) {
+  const __m256i quarters = _mm256_sad_epu8(bytes, _mm256_setzero_si256());
+  const __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(quarters), _mm256_extracti128_si256(quarters, 1));
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+}
+
+[[gnu::target("avx2,popcnt")]] Passed passOverWordsAvx2(const DosTextReader& reader, std::size_t from, std::size_t end,
+                                                        char first) {
+  const std::size_t words = wordsBefore(from, end);
+  const char* const bytes = reader.data + from + 1;
+  const char* const atHandEnd = reader.data + reader.available;
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i wanted = _mm256_set1_epi8(first);
+  std::size_t word = 0;
+  std::uint64_t lineStarts = 0;
+  Passed passed;
+  while (word < words) {
+    const std::size_t stretch = word;
+    const std::size_t stretchEnd = std::min(words, word + LONG_LINE_WORDS);
+    __m256i starts = _mm256_setzero_si256();
+    for (; word < stretchEnd; ++word) {
+      const char* p = bytes + word * DOS_INDEX_WORD;
+      prefetchAhead(p, atHandEnd);
+      __m256i start[2], candidates[2];
+      for (int part = 0; part < 2; ++part) {
+        const char* at = p + 32 * part;
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        start[part] = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1)), lf);
+        const __m256i beforeLf = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1)), lf);
+        const __m256i crNotEmpty = _mm256_andnot_si256(beforeLf, _mm256_cmpeq_epi8(here, cr));
+        candidates[part] = _mm256_and_si256(start[part], _mm256_or_si256(_mm256_cmpeq_epi8(here, wanted), crNotEmpty));
+      }
+      const __m256i anyCandidate = _mm256_or_si256(candidates[0], candidates[1]);
+      if (!_mm256_testz_si256(anyCandidate, anyCandidate)) {
+        const std::size_t wordStart = from + 1 + word * DOS_INDEX_WORD;
+        if (foundWanted<true>(reader, wordStart, maskOfAvx2(start[0], start[1]), maskOfAvx2(candidates[0], candidates[1]),
+                              lineStarts + byteSumAvx2(starts), first, passed)) {
+          return passed;
+        }
+      }
+      starts = _mm256_sub_epi8(_mm256_sub_epi8(starts, start[0]), start[1]);
+    }
+    const std::uint64_t stretchStarts = byteSumAvx2(starts);
+    lineStarts += stretchStarts;
+    if (stretchStarts == 0 && word - stretch == LONG_LINE_WORDS) {
+      word = stretch;
+      break;
+    }
+  }
+  return passedBefore(reader, from, from + 1 + word * DOS_INDEX_WORD, lineStarts);
+}
+#endif
 
 // A reader just opened: nothing at hand, nothing read.
 void resetReader(DosTextReader& reader) {
@@ -590,6 +652,13 @@ void dosClose(DosTextReader& reader) {
 }
 
 bool dosReadPieceFromBytes(DosTextReader& reader, Piece& piece) {
+  // The index does not reach as far as the next 64 bytes: indexed at the cursor, the line may be
+  // read from the index after all.
+  if (reader.cursor - reader.index.base >= reader.index.end - reader.index.base ||
+      reader.index.end - reader.cursor < DOS_INDEX_WORD) {
+    buildIndex(reader);
+    if (dosReadIndexedPiece(reader, piece)) return true;
+  }
   for (;;) {
     const std::size_t unread = reader.limit - reader.cursor;
     const char* start = reader.data + reader.cursor;
@@ -625,35 +694,43 @@ bool dosReadPieceFromBytes(DosTextReader& reader, Piece& piece) {
 }
 
 std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first) {
+  // Passing over lines looks this far ahead at a time: their Ctrl-Z search is brought forward
+  // first when fewer bytes are usable.
+  constexpr std::size_t PASS_AHEAD = 16 * 1024;
   std::uint64_t passed = 0;
   for (;;) {
-    DosLineIndex& index = reader.index;
-    if (reader.cursor < index.base || reader.cursor >= index.end || index.first != first) {
-      buildIndex(reader, first);
-      if (index.end == index.base) return passed;
-    }
+    if (reader.limit - reader.cursor < PASS_AHEAD) refill(reader);
     const std::size_t from = reader.cursor;
-    // The index does not tell about the line at the cursor.
-    if (mayBeginWith(reader.data + from, reader.data + reader.limit, first)) return passed;
-    // Where the stop line stands in data, when it is ahead of the cursor.
     const std::uint64_t stopAt = reader.stopAt;
     const std::uint64_t cursorOffset = reader.dataOffset + from;
-    if (cursorOffset == stopAt) return passed;
-    const std::size_t stopLine = stopAt > cursorOffset && stopAt - cursorOffset <= index.end - from
-                                     ? static_cast<std::size_t>(stopAt - reader.dataOffset)
-                                     : SIZE_MAX;
-    const std::size_t stop = nextStop(reader, from, first);
-    if (stop != index.end || stopLine <= stop) {
-      reader.cursor = std::min(stop, stopLine);
-      return passed + lineFeedsBetween(reader, from, reader.cursor);
+    if (cursorOffset == stopAt || mayBeginWith(reader.data + from, reader.data + reader.limit, first)) return passed;
+    // Passing stops before the stop line when it stands among the usable bytes.
+    const std::size_t end = stopAt > cursorOffset && stopAt - cursorOffset <= reader.limit - from
+                                ? static_cast<std::size_t>(stopAt - reader.dataOffset)
+                                : reader.limit;
+#if defined(__x86_64__)
+    const Passed words = reader.avx2 ? passOverWordsAvx2(reader, from, end, first) : passOverWords(reader, from, end, first);
+#else
+    const Passed words = passOverWords(reader, from, end, first);
+#endif
+    passed += words.lines;
+    reader.cursor = words.at;
+    if (words.mayBeWanted) {
+      buildIndex(reader);
+      return passed;
     }
-    // The index ends inside a line, or right before one: index on from that line's start, once
-    // there are bytes beyond the index.
-    const std::size_t line = lastLineStart(index, from);
-    passed += lineFeedsBetween(reader, from, line);
-    reader.cursor = line;
-    if (index.end == reader.limit && !refill(reader)) return passed;
-    invalidateIndex(reader);
+    if (words.at > from) continue;
+    // The line at the cursor, one by one: it ends near the end of the usable bytes or of the
+    // stretch, or it may be longer than a piece.
+    const std::size_t unread = reader.limit - from;
+    const std::size_t within = std::min(unread, PIECE_MAX);
+    const LineEnd lineEnd = findLineEnd(reader.data + from, within);
+    if (lineEnd.lineFeed < within) {
+      ++passed;
+      reader.cursor = from + lineEnd.lineFeed + 1;
+      continue;
+    }
+    if (unread >= PIECE_MAX || reader.exhausted || !refill(reader)) return passed;
   }
 }
 

@@ -30,30 +30,24 @@ inline constexpr std::size_t DOS_MAP_WINDOW = 4 * 1024 * 1024;
 // end.
 inline constexpr std::uint64_t DOS_SIZE_UNKNOWN = UINT64_MAX;
 
-// The bytes of one 64-bit word of a line index, and the words of the index.
+// The bytes of one 64-bit word of a line index, and the words of the index: 128 bytes, which
+// nearly always hold the header and Time lines of a record and most often its subject line too,
+// read right after the scan has found the header line. (Twice as many cost more to index than
+// the few lines they would add save.)
 inline constexpr std::size_t DOS_INDEX_WORD = 64;
-inline constexpr std::size_t DOS_INDEX_WORDS = 256;
+inline constexpr std::size_t DOS_INDEX_WORDS = 2;
 
-// Where the LFs, the CRs and NULs, and the starts of lines that may be wanted stand among the bytes
-// ahead, one bit a byte: bit j of word k stands for the byte at base + 64 k + j. Built once for a
-// stretch of bytes, it lets lines be passed over and found with a few operations on whole words.
+// Where the LFs, and the CRs and NULs, stand among the bytes at the cursor, one bit a byte: bit j
+// of word k stands for the byte at base + 64 k + j. Built for the few lines read one by one after
+// the scan has passed over those it does not want, it lets each of them be found with a few
+// operations on two words.
 struct DosLineIndex {
   // The bytes indexed: [base, end) of the reader's data; empty when the index is not valid.
   std::size_t base = 0;
   std::size_t end = 0;
-  // The byte that a wanted line begins with.
-  char first = 0;
-  // Some stretch of 8 words holds no LF, so a line may be longer than a piece: passing over lines
-  // must then check their lengths. Without it every line is far shorter than a piece.
-  bool mayHoldLongLines = false;
   // Bits of LF bytes, and of CR and NUL bytes. One word more than indexed, all zero.
   std::uint64_t lineFeeds[DOS_INDEX_WORDS + 1];
   std::uint64_t specials[DOS_INDEX_WORDS + 1];
-  // Bits of the first bytes of lines that start after an LF of the index and may begin with first
-  // once their CRs are dropped: first itself, or a CR that may hide it.
-  std::uint64_t wantedStarts[DOS_INDEX_WORDS + 1];
-  // The LFs in the words before word k.
-  std::uint32_t lineFeedsBefore[DOS_INDEX_WORDS + 1];
 };
 
 struct DosTextReader {
@@ -97,10 +91,11 @@ struct DosTextReader {
   bool exhausted = false;
   // A read failed, or gave fewer bytes than the size at the start; the stream ended there.
   bool readError = false;
-  // The line index of the bytes ahead, built by dosSkipLinesNotStartingWith.
+  // The line index of the bytes at the cursor, built where passing over lines stops and where a
+  // piece is read that it does not hold.
   DosLineIndex index;
-  // The index is built with AVX2: dosOpen sets it where the processor has it; clear it after
-  // dosOpen to build with the baseline instructions.
+  // Lines are passed over and indexed with AVX2: dosOpen sets it where the processor has it;
+  // clear it after dosOpen to work with the baseline instructions.
   bool avx2 = false;
   // Pieces that cannot be handed out in place: lines whose LF is not within a piece's length.
   char scratch[PIECE_MAX + 1];
@@ -174,7 +169,8 @@ inline bool dosReadPiece(DosTextReader& reader, Piece& piece) {
 // piece, or is a last line without an LF) and at the end of the text; dosReadPiece reads on from
 // there. first is neither a CR nor an LF. Stops as well at reader.stopAt.
 //
-// This is how a scan looks for rare lines: a few instructions a line instead of one piece each.
+// This is how a scan looks for rare lines: the bytes are looked at 64 at a time, and a stretch of
+// them without a line that may begin with first costs a few instructions, whatever lines it holds.
 std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first);
 
 // Reads the next character of the text (CR bytes skipped); -1 at the end.

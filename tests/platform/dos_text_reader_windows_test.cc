@@ -154,6 +154,36 @@ TEST(DosTextReaderWindows, ShortLinesOnlyTakeTheFastPathEverywhere) {
   expectEverySetupReadsAsModel(dir / "f", modelPieces(bytes), "short lines");
 }
 
+TEST(DosTextReaderWindows, LinesNearAPieceLongAtEveryPlaceOfTheWords) {
+  // Lines passed over are looked at 64 bytes at a time from where passing begins, and a stretch of
+  // 8 words without a line start sends a line to be measured: lines just short of such a stretch,
+  // of a piece and just over, each after a lead that moves it across the words, among short lines
+  // and candidates (a header, a CR that hides an M, the CR of an empty line).
+  std::string bytes;
+  for (std::size_t lead = 0; lead < 70; lead += 3) {
+    for (std::size_t length : {510u, 511u, 512u, 575u, 576u, 1021u, 1022u, 1023u, 1024u, 1600u}) {
+      bytes += "Mhead\r\n" + std::string(lead, 'l') + "\r\n";
+      bytes += std::string(length, static_cast<char>('a' + length % 7)) + "\n";
+      bytes += lead % 2 ? "\r\n\rMx\r\n" : "short\r\n\r\r\n";
+    }
+  }
+  TempDir dir;
+  writeFile(dir / "f", bytes);
+  expectEverySetupReadsAsModel(dir / "f", modelPieces(bytes), "lines near a piece long");
+}
+
+TEST(DosTextReaderWindows, CtrlZAtEveryPlaceOfAWord) {
+  // The text ends at its first Ctrl-Z exactly, wherever it stands among the bytes passed over.
+  std::string body;
+  while (body.size() < 3000) body += "body line " + std::to_string(body.size()) + "\r\n";
+  TempDir dir;
+  for (std::size_t at = 1000; at < 1000 + 2 * 64 + 2; ++at) {
+    const std::string bytes = "Mfirst\r\n" + body.substr(0, at) + "\x1a" + body.substr(at) + "Mlast\r\n";
+    writeFile(dir / "f", bytes);
+    expectEverySetupReadsAsModel(dir / "f", modelPieces(bytes), "Ctrl-Z at " + std::to_string(at));
+  }
+}
+
 TEST(DosTextReaderWindows, SeeksBackAcrossWindows) {
   std::mt19937 random(7);
   const std::string bytes = randomText(random, 900000);
