@@ -4,8 +4,39 @@
 #include <algorithm>
 
 #include "platform/ascii_text.h"
+#include "tally/byte_words.h"
+
+namespace {
+
+using namespace byte_words;
+
+// The member number of an ID text of eight bytes, as the host writes them, held in one 64-bit word
+// (text[0] in its lowest byte): the digit run found from the word's bit masks and read with three
+// multiplications instead of a loop with a branch per byte. A run of at most seven digits always
+// fits 32 bits.
+bool memberNumberOfEight(std::uint64_t word, std::int64_t& number) {
+  const std::uint64_t nonDigits = nonDigitBytes(word);
+  const std::uint64_t digits = ~nonDigits & HIGH;
+  // At least one non-digit, then at least one digit.
+  if (digits == 0 || (digits & 0x80) != 0) return false;
+  const auto first = firstMarked(digits);
+  const std::size_t count = std::min(firstMarked(nonDigits >> (8 * first)), 8 - first);
+  // The run's digit values moved to the word's top bytes, zero bytes (leading zeros) below them.
+  const std::uint64_t run = word & (ONES * 0x0F) & (((std::uint64_t{1} << (8 * count)) - 1) << (8 * first));
+  std::uint64_t value = run << (8 * (8 - first - count));
+  // Neighbouring digits, then pairs of them, then fours, combined: 10 * a + b in each byte pair,
+  // 100 * ab + cd in each four, 10000 * abcd + efgh in all.
+  value = (value * (10 * 256 + 1)) >> 8 & 0x00FF00FF00FF00FFull;
+  value = (value * (100 * 65536 + 1)) >> 16 & 0x0000FFFF0000FFFFull;
+  value = (value * (10000 * (std::uint64_t{1} << 32) + 1)) >> 32;
+  number = static_cast<std::int64_t>(value);
+  return true;
+}
+
+}  // namespace
 
 bool memberNumberOf(std::string_view idText, std::int64_t& number) {
+  if (idText.size() == 8) return memberNumberOfEight(load8(idText.data()), number);
   // Later digit runs are ignored.
   std::size_t at = 0;
   while (at < idText.size() && !ascii::isDigit(idText[at])) ++at;
