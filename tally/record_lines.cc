@@ -146,6 +146,18 @@ bool hostHeaderStart(PatternInput& in) {
   return true;
 }
 
+// The handle in the host's form, at in after the ID: either the text's end or one blank and a
+// handle that begins with a byte that is not white space. False, with in unmoved, for any other form.
+bool hostHandle(const PatternInput& in, std::string_view& handle) {
+  if (in.at == in.end) {
+    handle = {};
+    return true;
+  }
+  if (in.end - in.at < 2 || in.at[0] != ' ' || isScanSpace(in.at[1])) return false;
+  handle = {in.at + 1, static_cast<std::size_t>(in.end - in.at - 1)};
+  return true;
+}
+
 // The stamp of a Time line, "Time: yy/mm/dd hh:mm:ss Section ", read at its fixed places.
 constexpr std::string_view HOST_TIME_START = "Time: ";
 constexpr std::string_view HOST_SECTION = " Section ";
@@ -259,8 +271,10 @@ bool parseHeaderLine(std::string_view text, HeaderFields& fields) {
   if (!in.word(id)) return false;
   store(fields.idText, id);
   std::string_view handle;
-  in.literal(" ");
-  if (!in.rest(handle)) handle = {};
+  if (!hostHandle(in, handle)) {
+    in.literal(" ");
+    if (!in.rest(handle)) handle = {};
+  }
   store(fields.handle, handle);
   return true;
 }

@@ -63,12 +63,13 @@ void countMessage(const LogRecord& record, int idNo, TallyTables& tables) {
   ++tables.idPosts[id];
   if (tables.shape.postsPerIdHour) ++tables.idHourPosts[id][hour];
   countDay(tables.dayCounts, record.time.time, record.isReply);
-  if (record.isReply) {
-    ++tables.totalRes;
-    ++tables.idRes[id];
-    ++tables.boardRes[board];
-    ++tables.hourRes[hour];
-  }
+  // Added whether a reply or not: replies and new threads alternate as they come, and a branch on
+  // that would be mispredicted about every other message.
+  const std::uint32_t reply = record.isReply ? 1 : 0;
+  tables.totalRes += reply;
+  tables.idRes[id] += reply;
+  tables.boardRes[board] += reply;
+  tables.hourRes[hour] += reply;
 }
 
 // The first handle of the ID and the first name of the board are kept; later ones are not.
@@ -113,9 +114,13 @@ struct StretchCounting {
   }
 
   bool count(const LogRecord& record, int idNo) {
+    // An ID or board with a counted message has its name: only a first message may need one, and
+    // the tables of the names, larger than the counts, are not touched for the others.
+    const bool first = tables.idPosts[static_cast<std::size_t>(idNo)] == 0 ||
+                       tables.boardPosts[static_cast<std::size_t>(record.boardIndex())] == 0;
     countMessage(record, idNo, tables);
     try {
-      recordNames(record, idNo, tables);
+      if (first) recordNames(record, idNo, tables);
     } catch (const std::bad_alloc&) {
       end.outOfMemory = true;
       return false;
