@@ -20,10 +20,11 @@ bool memberNumberOfEight(std::uint64_t word, std::int64_t& number) {
   // At least one non-digit, then at least one digit.
   if (digits == 0 || (digits & 0x80) != 0) return false;
   const auto first = firstMarked(digits);
-  const std::size_t count = std::min(firstMarked(nonDigits >> (8 * first)), 8 - first);
-  // The run's digit values moved to the word's top bytes, zero bytes (leading zeros) below them.
-  const std::uint64_t run = word & (ONES * 0x0F) & (((std::uint64_t{1} << (8 * count)) - 1) << (8 * first));
-  std::uint64_t value = run << (8 * (8 - first - count));
+  const std::uint64_t beforeRun = (std::uint64_t{1} << (8 * first)) - 1;
+  const auto end = firstMarked(nonDigits & ~beforeRun);
+  // The run's digit values moved to the word's top bytes (what follows it shifted out), zero
+  // bytes, leading zeros, below them.
+  std::uint64_t value = (word & (ONES * 0x0F) & ~beforeRun) << (8 * (8 - end));
   // Neighbouring digits, then pairs of them, then fours, combined: 10 * a + b in each byte pair,
   // 100 * ab + cd in each four, 10000 * abcd + efgh in all.
   value = (value * (10 * 256 + 1)) >> 8 & 0x00FF00FF00FF00FFull;

@@ -47,7 +47,9 @@ void keepForRescan(const LogRecord& record, std::size_t board, std::size_t id, b
   if (recounts.unaddedCount == recounts.unadded.size()) addKeptMessages(recounts);
 }
 
-void countMessage(const LogRecord& record, int idNo, TallyTables& tables) {
+// Inline in the scan loop: a call would cost more than a tenth of its work, in saving and restoring
+// the registers the loop keeps.
+[[gnu::always_inline]] inline void countMessage(const LogRecord& record, int idNo, TallyTables& tables) {
   const auto board = static_cast<std::size_t>(record.boardIndex());
   const auto hour = static_cast<std::size_t>(record.time.time.hour);
   const auto id = static_cast<std::size_t>(idNo);
