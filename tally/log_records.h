@@ -70,7 +70,9 @@ inline bool isHeaderLine(const Piece& piece) {
 
 // Passes over the lines ahead of log that cannot be header lines, as reading them one by one would
 // (see dosSkipLinesNotStartingWith); returns how many lines it passed.
-std::uint64_t skipNonHeaderLines(DosTextReader& log);
+inline std::uint64_t skipNonHeaderLines(DosTextReader& log) {
+  return dosSkipLinesNotStartingWith(log, HEADER_LINE_START[0]);
+}
 
 // The text of a piece as the patterns see it: as fgets gives it, CR bytes dropped, and ended at its
 // first NUL byte, as C string functions see it. In place when the piece is plain (nearly always),

@@ -16,14 +16,9 @@ bool isScanSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t
 
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
-// Bytes that are white space as isScanSpace tells: a blank, or below 0x80 and from 9 to 13 (adding
-// 0x77 sets the high bit from 9 on, adding 0x72 from 14 on).
-std::uint64_t spaceBytes(std::uint64_t word) {
-  const std::uint64_t blanks = ~nonZeroBytes(word ^ (ONES * ' ')) & HIGH;
-  const std::uint64_t low = word & LOW7;
-  const std::uint64_t controls = (low + ONES * (0x80 - '\t')) & ~(low + ONES * (0x80 - '\r' - 1)) & ~word & HIGH;
-  return blanks | controls;
-}
+// Bytes below 0x21: white space and the other controls. Bytes from 0x21 up, those above 0x7F
+// included, are never white space, so a run of them ends no earlier than the first byte marked.
+std::uint64_t lowBytes(std::uint64_t word) { return ~(((word & LOW7) + ONES * (0x80 - 0x21)) | word) & HIGH; }
 
 // The length of the run of digits at p, or of bytes that are not white space, before end.
 std::size_t digitRun(const char* p, const char* end) {
@@ -39,8 +34,12 @@ std::size_t digitRun(const char* p, const char* end) {
 std::size_t wordRun(const char* p, const char* end) {
   const char* at = p;
   for (; end - at >= 8; at += 8) {
-    const std::size_t run = firstMarked(spaceBytes(load8(at)));
-    if (run < 8) return static_cast<std::size_t>(at - p) + run;
+    // Nearly always the first low byte is the blank after the field; a control that is not white
+    // space is passed over.
+    for (std::uint64_t low = lowBytes(load8(at)); low != 0; low &= low - 1) {
+      const std::size_t run = firstMarked(low);
+      if (isScanSpace(at[run])) return static_cast<std::size_t>(at - p) + run;
+    }
   }
   while (at < end && !isScanSpace(*at)) ++at;
   return static_cast<std::size_t>(at - p);
