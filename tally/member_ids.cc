@@ -13,8 +13,8 @@ using namespace byte_words;
 // The member number of an ID text of eight bytes, as the host writes them, held in one 64-bit word
 // (text[0] in its lowest byte): the digit run found from the word's bit masks and read with three
 // multiplications instead of a loop with a branch per byte. A run of at most seven digits always
-// fits 32 bits.
-bool memberNumberOfEight(std::uint64_t word, std::int64_t& number) {
+// fits 32 bits. Inline wherever it is read, as a call would cost a good part of it.
+[[gnu::always_inline]] inline bool memberNumberOfEight(std::uint64_t word, std::int64_t& number) {
   const std::uint64_t nonDigits = nonDigitBytes(word);
   const std::uint64_t digits = ~nonDigits & HIGH;
   // At least one non-digit, then at least one digit.
@@ -51,10 +51,15 @@ bool memberNumberOf(std::string_view idText, std::int64_t& number) {
 }
 
 int idNoFromId(std::string_view idText, const Settings& settings) {
-  if (idText == "SYSOP") return 0;
-  if (idText == "GUEST") return -1;
   std::int64_t number;
-  if (!memberNumberOf(idText, number)) return -1;
+  // Eight bytes, as the host's member IDs are, cannot be "SYSOP" or "GUEST".
+  if (idText.size() == 8) {
+    if (!memberNumberOfEight(load8(idText.data()), number)) return -1;
+  } else {
+    if (idText == "SYSOP") return 0;
+    if (idText == "GUEST") return -1;
+    if (!memberNumberOf(idText, number)) return -1;
+  }
   if (settings.env.pass42 != 0 && number > 42) --number;
   if (number >= MAX_IDS) return -1;
   return static_cast<int>(number);
