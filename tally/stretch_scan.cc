@@ -27,11 +27,21 @@ constexpr int KEPT_ID_SHIFT = 1;
 constexpr int KEPT_BOARD_SHIFT = 12;
 static_assert(MAX_IDS <= 1 << (KEPT_BOARD_SHIFT - KEPT_ID_SHIFT));
 
+std::size_t keptIdOf(std::uint32_t message) {
+  return (message >> KEPT_ID_SHIFT) & ((1u << (KEPT_BOARD_SHIFT - KEPT_ID_SHIFT)) - 1);
+}
+
+// The counts of a block are asked from memory some messages ahead of their adding.
+constexpr std::size_t KEPT_PREFETCH_AHEAD = 32;
+
 void addKeptMessages(BoardRecounts& recounts) {
   for (std::size_t i = 0; i < recounts.unaddedCount; ++i) {
+    if (i + KEPT_PREFETCH_AHEAD < recounts.unaddedCount) {
+      const std::uint32_t ahead = recounts.unadded[i + KEPT_PREFETCH_AHEAD];
+      __builtin_prefetch(&recounts.kept.low[ahead >> KEPT_BOARD_SHIFT][keptIdOf(ahead)], 1);
+    }
     const std::uint32_t message = recounts.unadded[i];
-    const std::uint32_t id = (message >> KEPT_ID_SHIFT) & ((1u << (KEPT_BOARD_SHIFT - KEPT_ID_SHIFT)) - 1);
-    countKept(recounts.kept, message >> KEPT_BOARD_SHIFT, id, (message & 1) != 0);
+    countKept(recounts.kept, message >> KEPT_BOARD_SHIFT, keptIdOf(message), (message & 1) != 0);
   }
   recounts.unaddedCount = 0;
 }
