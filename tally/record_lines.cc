@@ -1,7 +1,6 @@
 // The record line patterns, matched the way sscanf matches them, with whole fields cut afterwards.
 #include "tally/record_lines.h"
 
-#include <bit>
 #include <cstring>
 
 #include "tally/byte_words.h"
@@ -179,6 +178,7 @@ std::int64_t pairAt(std::uint64_t pairs, int byte) { return static_cast<std::int
 
 std::int64_t fullYear(std::int64_t twoDigits) { return twoDigits < 70 ? 2000 + twoDigits : 1900 + twoDigits; }
 
+// On success the input stands after the stamp.
 bool hostTimeStamp(PatternInput& in, DateTime& time) {
   if (static_cast<std::size_t>(in.end - in.at) < HOST_TIME_LENGTH) return false;
   const char* t = in.at;
