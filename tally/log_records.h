@@ -70,7 +70,9 @@ inline bool isHeaderLine(const Piece& piece) {
 
 // Passes over the lines ahead of log that cannot be header lines, as reading them one by one would
 // (see dosSkipLinesNotStartingWith); returns how many lines it passed.
-std::uint64_t skipNonHeaderLines(DosTextReader& log);
+inline std::uint64_t skipNonHeaderLines(DosTextReader& log) {
+  return dosSkipLinesNotStartingWith(log, HEADER_LINE_START[0]);
+}
 
 // The text of a piece as the patterns see it: as fgets gives it, CR bytes dropped, and ended at its
 // first NUL byte, as C string functions see it. In place when the piece is plain (nearly always),
@@ -85,6 +87,20 @@ inline std::string_view lineText(const Piece& piece, char* buffer) {
   return {piece.data, lastEnds ? piece.size - 1 : piece.size};
 }
 
+// Why a record whose Time line was read is skipped for its hour, board or time; None when it is
+// selected.
+inline RecordSkip timeSkip(const TimeFields& time, const RecordFilter& filter) {
+  if (time.time.hour < 0 || time.time.hour >= MAX_HOURS) return RecordSkip::HourOutOfRange;
+  if (time.board < 1 || time.board > MAX_BOARDS) return RecordSkip::BoardOutOfRange;
+  if (time.time < filter.periodStart || time.time > filter.periodEnd) return RecordSkip::OutsidePeriod;
+  return filter.boards[static_cast<std::size_t>(time.board - 1)] != 0 ? RecordSkip::None : RecordSkip::BoardNotInSet;
+}
+
+inline RecordVerdict skippedRecord(LogRecord& record, RecordSkip why) {
+  record.skip = why;
+  return RecordVerdict::Skipped;
+}
+
 // Reads the rest of the record that header opens (header is the piece just read from log, and
 // isHeaderLine(header) holds). The next line is always consumed as the Time line, whatever it
 // holds. The message is skipped, with nothing more consumed, when the header gives no message
@@ -92,4 +108,33 @@ inline std::string_view lineText(const Piece& piece, char* buffer) {
 // hour is outside 0..23 or its board outside 1..MAX_BOARDS, when its time is outside the period
 // or its board is not in the filter. Otherwise the subject line is consumed (an empty subject
 // when it does not match or the log has ended) and the message is selected.
-RecordVerdict readRecord(DosTextReader& log, const Piece& header, const RecordFilter& filter, LogRecord& record);
+//
+// Inline: in the scan loop a call would save and restore the registers that the loop keeps, for
+// every record.
+[[gnu::always_inline]] inline RecordVerdict readRecord(DosTextReader& log, const Piece& header, const RecordFilter& filter,
+                                                       LogRecord& record) {
+  char text[PIECE_MAX + 1];
+  record.offset = header.offset;
+  record.linesRead = 0;
+  // The header is read before the next line: an in-place piece lasts only until the next read.
+  bool headerRead = parseHeaderLine(lineText(header, text), record.header);
+
+  Piece line;
+  if (!dosReadPiece(log, line)) return skippedRecord(record, RecordSkip::LogEnded);
+  record.linesRead = 1;
+  if (!headerRead) return skippedRecord(record, RecordSkip::HeaderUnread);
+  if (!parseTimeLine(lineText(line, text), record.time)) return skippedRecord(record, RecordSkip::TimeUnread);
+  record.skip = timeSkip(record.time, filter);
+  if (record.skip != RecordSkip::None) return RecordVerdict::Skipped;
+
+  record.isReply = false;
+  record.subjectIsHeader = false;
+  if (dosReadPiece(log, line)) {
+    record.linesRead = 2;
+    const std::string_view subject = parseSubjectLine(lineText(line, text));
+    record.isReply = isReplySubject(subject);
+    // A header line never reads as a subject line, so only a line without a subject is tested.
+    record.subjectIsHeader = subject.empty() && isHeaderLine(line);
+  }
+  return RecordVerdict::Selected;
+}

@@ -1,10 +1,13 @@
 // The record line patterns, matched the way sscanf matches them, with whole fields cut afterwards.
 #include "tally/record_lines.h"
 
-#include <bit>
 #include <cstring>
 
+#include "tally/byte_words.h"
+
 namespace {
+
+using namespace byte_words;
 
 // White space as sscanf skips it in the C locale (blank, and TAB LF VT FF CR, which are 9 to 13);
 // bytes 0x80 and above never are.
@@ -12,47 +15,9 @@ bool isScanSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t
 
 bool isDigit(char c) { return static_cast<unsigned char>(c - '0') <= 9; }
 
-// Eight bytes tested at once in a 64-bit word ("SWAR"): each test sets the high bit of every byte
-// that passes it, and the first such byte is found from the word's lowest set bit. The fields of a
-// record are short runs of bytes, where this costs a few operations instead of a loop with a
-// branch per byte.
-constexpr std::uint64_t ONES = 0x0101010101010101ull;
-constexpr std::uint64_t LOW7 = ONES * 0x7F;
-constexpr std::uint64_t HIGH = ONES * 0x80;
-
-// The eight bytes at p, p[0] in the lowest byte on any machine: one load where bytes are stored
-// that way (as on x86), else put together byte by byte.
-std::uint64_t load8(const char* p) {
-  std::uint64_t word = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&word, p, sizeof word);
-  } else {
-    for (int i = 7; i >= 0; --i) word = word << 8 | static_cast<unsigned char>(p[i]);
-  }
-  return word;
-}
-
-// Bytes that are not zero. No carry crosses a byte: 0x7F + 0x7F fits in one.
-std::uint64_t nonZeroBytes(std::uint64_t word) { return (((word & LOW7) + LOW7) | word) & HIGH; }
-
-// Bytes that are not ASCII digits: a high nibble other than 3, or a low one above 9.
-std::uint64_t nonDigitBytes(std::uint64_t word) {
-  const std::uint64_t highNibble = (word & (ONES * 0xF0)) ^ (ONES * 0x30);
-  const std::uint64_t lowAbove9 = ((word & (ONES * 0x0F)) + ONES * 6) & (ONES * 0xF0);
-  return nonZeroBytes(highNibble | lowAbove9);
-}
-
-// Bytes that are white space as isScanSpace tells: a blank, or below 0x80 and from 9 to 13 (adding
-// 0x77 sets the high bit from 9 on, adding 0x72 from 14 on).
-std::uint64_t spaceBytes(std::uint64_t word) {
-  const std::uint64_t blanks = ~nonZeroBytes(word ^ (ONES * ' ')) & HIGH;
-  const std::uint64_t low = word & LOW7;
-  const std::uint64_t controls = (low + ONES * (0x80 - '\t')) & ~(low + ONES * (0x80 - '\r' - 1)) & ~word & HIGH;
-  return blanks | controls;
-}
-
-// Index of the first byte that a byte mask marks; 8 when none.
-std::size_t firstMarked(std::uint64_t marks) { return static_cast<std::size_t>(std::countr_zero(marks)) / 8; }
+// Bytes below 0x21: white space and the other controls. Bytes from 0x21 up, those above 0x7F
+// included, are never white space, so a run of them ends no earlier than the first byte marked.
+std::uint64_t lowBytes(std::uint64_t word) { return ~(((word & LOW7) + ONES * (0x80 - 0x21)) | word) & HIGH; }
 
 // The length of the run of digits at p, or of bytes that are not white space, before end.
 std::size_t digitRun(const char* p, const char* end) {
@@ -68,8 +33,12 @@ std::size_t digitRun(const char* p, const char* end) {
 std::size_t wordRun(const char* p, const char* end) {
   const char* at = p;
   for (; end - at >= 8; at += 8) {
-    const std::size_t run = firstMarked(spaceBytes(load8(at)));
-    if (run < 8) return static_cast<std::size_t>(at - p) + run;
+    // Nearly always the first low byte is the blank after the field; a control that is not white
+    // space is passed over.
+    for (std::uint64_t low = lowBytes(load8(at)); low != 0; low &= low - 1) {
+      const std::size_t run = firstMarked(low);
+      if (isScanSpace(at[run])) return static_cast<std::size_t>(at - p) + run;
+    }
   }
   while (at < end && !isScanSpace(*at)) ++at;
   return static_cast<std::size_t>(at - p);
@@ -175,33 +144,49 @@ bool hostHeaderStart(PatternInput& in) {
   return true;
 }
 
-// The stamp of a Time line, "Time: yy/mm/dd hh:mm:ss Section ", read at its fixed places. On
-// success the input stands after it.
+// The handle in the host's form, at in after the ID: either the text's end or one blank and a
+// handle that begins with a byte that is not white space. False, with in unmoved, for any other form.
+bool hostHandle(const PatternInput& in, std::string_view& handle) {
+  if (in.at == in.end) {
+    handle = {};
+    return true;
+  }
+  if (in.end - in.at < 2 || in.at[0] != ' ' || isScanSpace(in.at[1])) return false;
+  handle = {in.at + 1, static_cast<std::size_t>(in.end - in.at - 1)};
+  return true;
+}
+
+// The stamp of a Time line, "Time: yy/mm/dd hh:mm:ss Section ", read at its fixed places.
 constexpr std::string_view HOST_TIME_START = "Time: ";
 constexpr std::string_view HOST_SECTION = " Section ";
 constexpr std::size_t HOST_TIME_LENGTH = 32;
 
-bool hostTimeStamp(PatternInput& in, std::int32_t (&numbers)[6]) {
+// The three two-digit numbers of "dd/dd/dd" or "dd:dd:dd" (separator between them) in word: every
+// digit and both separators checked at once, without a branch per byte; the digits of a stamp vary
+// from line to line. On success the numbers stand in bytes 0, 3 and 6 of pairs.
+bool hostTriple(std::uint64_t word, char separator, std::uint64_t& pairs) {
+  constexpr std::uint64_t DIGITS = 0xFFFF00FFFF00FFFFull;
+  const std::uint64_t separators = std::uint64_t{static_cast<unsigned char>(separator)} * 0x0000010000010000ull;
+  if ((nonDigitBytes(word) & DIGITS) != 0 || (word & ~DIGITS) != separators) return false;
+  const std::uint64_t values = word & DIGITS & (ONES * 0x0F);
+  // Each byte times ten plus the byte above it: no byte passes 99, so no carry crosses one.
+  pairs = values * 10 + (values >> 8);
+  return true;
+}
+
+std::int64_t pairAt(std::uint64_t pairs, int byte) { return static_cast<std::int64_t>(pairs >> (8 * byte) & 0xFF); }
+
+std::int64_t fullYear(std::int64_t twoDigits) { return twoDigits < 70 ? 2000 + twoDigits : 1900 + twoDigits; }
+
+// On success the input stands after the stamp.
+bool hostTimeStamp(PatternInput& in, DateTime& time) {
   if (static_cast<std::size_t>(in.end - in.at) < HOST_TIME_LENGTH) return false;
   const char* t = in.at;
-  if (std::memcmp(t, HOST_TIME_START.data(), HOST_TIME_START.size()) != 0) return false;
+  if (std::memcmp(t, HOST_TIME_START.data(), HOST_TIME_START.size()) != 0 || t[14] != ' ') return false;
   if (std::memcmp(t + 23, HOST_SECTION.data(), HOST_SECTION.size()) != 0) return false;
-  // Bytes 6 to 21, "yy/mm/dd hh:mm:s", in two words, and byte 22 alone: every digit and separator
-  // checked at once, without a branch per byte; the digits of a stamp vary from line to line.
-  constexpr std::uint64_t DIGITS_A = 0x8080008080008080ull;  // "dd/dd/dd"
-  constexpr std::uint64_t DIGITS_B = 0x8000808000808000ull;  // " dd:dd:d"
-  constexpr std::uint64_t SEPARATORS_A = 0x0000FF0000FF0000ull, EXPECTED_A = 0x00002F00002F0000ull;
-  constexpr std::uint64_t SEPARATORS_B = 0x00FF0000FF0000FFull, EXPECTED_B = 0x003A00003A000020ull;
-  const std::uint64_t a = load8(t + 6), b = load8(t + 14);
-  const bool digits = ((nonDigitBytes(a) & DIGITS_A) | (nonDigitBytes(b) & DIGITS_B)) == 0 && isDigit(t[22]);
-  if (!digits || (a & SEPARATORS_A) != EXPECTED_A || (b & SEPARATORS_B) != EXPECTED_B) return false;
-  const auto digit = [](std::uint64_t word, int byte) { return static_cast<std::int32_t>(word >> (8 * byte) & 0x0F); };
-  numbers[0] = digit(a, 0) * 10 + digit(a, 1);
-  numbers[1] = digit(a, 3) * 10 + digit(a, 4);
-  numbers[2] = digit(a, 6) * 10 + digit(a, 7);
-  numbers[3] = digit(b, 1) * 10 + digit(b, 2);
-  numbers[4] = digit(b, 4) * 10 + digit(b, 5);
-  numbers[5] = digit(b, 7) * 10 + (t[22] - '0');
+  std::uint64_t date, clock;
+  if (!hostTriple(load8(t + 6), '/', date) || !hostTriple(load8(t + 15), ':', clock)) return false;
+  time = {fullYear(pairAt(date, 0)), pairAt(date, 3), pairAt(date, 6), pairAt(clock, 0), pairAt(clock, 3), pairAt(clock, 6)};
   in.at += HOST_TIME_LENGTH;
   return true;
 }
@@ -239,10 +224,6 @@ template <std::size_t Capacity>
 void store(FieldText<Capacity>& out, std::string_view field) {
   out.size = cutLength(field, Capacity);
   copyShort(out.bytes, field.data(), out.size);
-}
-
-std::int64_t fullYear(std::int32_t twoDigits) {
-  return twoDigits < 70 ? 2000 + std::int64_t{twoDigits} : 1900 + std::int64_t{twoDigits};
 }
 
 }  // namespace
@@ -289,23 +270,26 @@ bool parseHeaderLine(std::string_view text, HeaderFields& fields) {
   if (!in.word(id)) return false;
   store(fields.idText, id);
   std::string_view handle;
-  in.literal(" ");
-  if (!in.rest(handle)) handle = {};
+  if (!hostHandle(in, handle)) {
+    in.literal(" ");
+    if (!in.rest(handle)) handle = {};
+  }
   store(fields.handle, handle);
   return true;
 }
 
 bool parseTimeLine(std::string_view text, TimeFields& fields) {
   PatternInput in = inputOf(text);
-  std::int32_t stamp[6], board;
+  std::int32_t board;
   std::string_view name;
-  if (hostTimeStamp(in, stamp) && hostBoard(in, board)) {
+  if (hostTimeStamp(in, fields.time) && hostBoard(in, board)) {
     in.rest(name);
   } else {
     in = inputOf(text);
+    std::int32_t stamp[6];
     if (!patternTimeLine(in, stamp, board, name)) return false;
+    fields.time = {fullYear(stamp[0]), stamp[1], stamp[2], stamp[3], stamp[4], stamp[5]};
   }
-  fields.time = {fullYear(stamp[0]), stamp[1], stamp[2], stamp[3], stamp[4], stamp[5]};
   fields.board = board;
   store(fields.boardName, name);
   return true;

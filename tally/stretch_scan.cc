@@ -27,11 +27,21 @@ constexpr int KEPT_ID_SHIFT = 1;
 constexpr int KEPT_BOARD_SHIFT = 12;
 static_assert(MAX_IDS <= 1 << (KEPT_BOARD_SHIFT - KEPT_ID_SHIFT));
 
+std::size_t keptIdOf(std::uint32_t message) {
+  return (message >> KEPT_ID_SHIFT) & ((1u << (KEPT_BOARD_SHIFT - KEPT_ID_SHIFT)) - 1);
+}
+
+// The counts of a block are asked from memory some messages ahead of their adding.
+constexpr std::size_t KEPT_PREFETCH_AHEAD = 32;
+
 void addKeptMessages(BoardRecounts& recounts) {
   for (std::size_t i = 0; i < recounts.unaddedCount; ++i) {
+    if (i + KEPT_PREFETCH_AHEAD < recounts.unaddedCount) {
+      const std::uint32_t ahead = recounts.unadded[i + KEPT_PREFETCH_AHEAD];
+      __builtin_prefetch(&recounts.kept.low[ahead >> KEPT_BOARD_SHIFT][keptIdOf(ahead)], 1);
+    }
     const std::uint32_t message = recounts.unadded[i];
-    const std::uint32_t id = (message >> KEPT_ID_SHIFT) & ((1u << (KEPT_BOARD_SHIFT - KEPT_ID_SHIFT)) - 1);
-    countKept(recounts.kept, message >> KEPT_BOARD_SHIFT, id, (message & 1) != 0);
+    countKept(recounts.kept, message >> KEPT_BOARD_SHIFT, keptIdOf(message), (message & 1) != 0);
   }
   recounts.unaddedCount = 0;
 }
@@ -47,7 +57,9 @@ void keepForRescan(const LogRecord& record, std::size_t board, std::size_t id, b
   if (recounts.unaddedCount == recounts.unadded.size()) addKeptMessages(recounts);
 }
 
-void countMessage(const LogRecord& record, int idNo, TallyTables& tables) {
+// Inline in the scan loop: a call would cost more than a tenth of its work, in saving and restoring
+// the registers the loop keeps.
+[[gnu::always_inline]] inline void countMessage(const LogRecord& record, int idNo, TallyTables& tables) {
   const auto board = static_cast<std::size_t>(record.boardIndex());
   const auto hour = static_cast<std::size_t>(record.time.time.hour);
   const auto id = static_cast<std::size_t>(idNo);
@@ -63,12 +75,13 @@ void countMessage(const LogRecord& record, int idNo, TallyTables& tables) {
   ++tables.idPosts[id];
   if (tables.shape.postsPerIdHour) ++tables.idHourPosts[id][hour];
   countDay(tables.dayCounts, record.time.time, record.isReply);
-  if (record.isReply) {
-    ++tables.totalRes;
-    ++tables.idRes[id];
-    ++tables.boardRes[board];
-    ++tables.hourRes[hour];
-  }
+  // Added whether a reply or not: replies and new threads alternate as they come, and a branch on
+  // that would be mispredicted about every other message.
+  const std::uint32_t reply = record.isReply ? 1 : 0;
+  tables.totalRes += reply;
+  tables.idRes[id] += reply;
+  tables.boardRes[board] += reply;
+  tables.hourRes[hour] += reply;
 }
 
 // The first handle of the ID and the first name of the board are kept; later ones are not.
@@ -113,9 +126,13 @@ struct StretchCounting {
   }
 
   bool count(const LogRecord& record, int idNo) {
+    // An ID or board with a counted message has its name: only a first message may need one, and
+    // the tables of the names, larger than the counts, are not touched for the others.
+    const bool first = tables.idPosts[static_cast<std::size_t>(idNo)] == 0 ||
+                       tables.boardPosts[static_cast<std::size_t>(record.boardIndex())] == 0;
     countMessage(record, idNo, tables);
     try {
-      recordNames(record, idNo, tables);
+      if (first) recordNames(record, idNo, tables);
     } catch (const std::bad_alloc&) {
       end.outOfMemory = true;
       return false;

@@ -17,6 +17,9 @@ TEST(MemberIds, IdNumberFromIdText) {
       {"ABC041", 1, 41},    {"ABC1000", 1, 999},  {"AB12CD34", 1, 12}, {"ABC000", 1, 0},
       {"ABC2000", 1, 1999}, {"ABC2000", 0, -1},   {"ABC2001", 1, -1},  {"123ABC", 1, -1},
       {"NODIGITS", 1, -1},  {"", 1, -1},          {"A-12", 0, 12},     {"X99999999999", 1, -1},
+      // Eight bytes, the host's own length, read as one word: the run anywhere after the first byte.
+      {"12345ABC", 1, -1},  {"ABCDEFG7", 0, 7},   {"A0001999", 0, 1999}, {"A1234567", 0, -1},
+      {"A0000042", 1, 42},  {"ZRV:0043", 1, 42},  {"\x82\xA0" "000123", 0, 123}, {"AB1C2D3E", 0, 1},
   };
   for (const Case& c : cases) {
     Settings settings;

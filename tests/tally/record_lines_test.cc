@@ -236,6 +236,29 @@ struct NearHostForm {
   }
 };
 
+// %s ends a field at white space only: the other controls below a blank (and DEL) belong to it,
+// wherever they stand among its first sixteen bytes.
+TEST(RecordLines, ControlsThatAreNoWhiteSpaceStayInTheId) {
+  const std::string controls[] = {"\x01", "\x08", "\x0E", "\x1F", "\x7F", "\x01\x02"};
+  for (const std::string& control : controls) {
+    for (std::size_t at = 0; at <= 16; ++at) {
+      std::string id = "ZRV0000000000000";
+      id.insert(at, control);
+      for (const std::string& after : {std::string(" x"), std::string("\t x"), std::string()}) {
+        const std::string header = "Message  #1 is from: " + id + after;
+        std::vector<char> read(header.size() + 1), handle(header.size() + 1);
+        int number;
+        ASSERT_GE(std::sscanf(header.c_str(), "Message  #%d is from: %s %[^\n]", &number, read.data(), handle.data()), 2);
+        HeaderFields fields;
+        ASSERT_TRUE(parseHeaderLine(header, fields)) << at;
+        const std::string whole = read.data();
+        EXPECT_EQ(fields.idText.view(), whole.substr(0, cutLength(whole, ID_TEXT_CAPACITY))) << at;
+        EXPECT_EQ(fields.handle.view(), after.empty() ? "" : "x") << at;
+      }
+    }
+  }
+}
+
 TEST(RecordLines, HostFormReadsAsSscanfReads) {
   NearHostForm lines;
   const auto cut = [](const char* field, std::size_t capacity) {
