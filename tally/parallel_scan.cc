@@ -52,14 +52,21 @@ std::vector<LogStretch> planStretches(const DosTextReader& log, const ScanPlan& 
   return stretches;
 }
 
-// While several threads read the log, each reads it by positional reads into a buffer of its own,
-// used again and again, rather than by mapping windows: unmapping a window while other threads
+// While more than two threads read the log, each reads it by positional reads into a buffer of its
+// own, used again and again, rather than by mapping windows: unmapping a window while other threads
 // run makes every processor they run on drop its address translations (on a virtual machine, an
-// interrupt each), which costs more than copying the bytes. Returns the reader's mappableSize
-// from before, which mapAgain gives back.
-std::uint64_t readRatherThanMap(DosTextReader& reader) {
+// interrupt each), which costs more than copying the bytes. Two threads map their windows as one
+// thread does: each unmapping interrupts one processor, which costs less than the copies (whole
+// runs 0.92 to 0.95 of the time), and two windows of 4 MiB stay within the memory the run keeps to.
+// With three or more, the windows would have to be smaller to stay there, and then they no longer
+// pay.
+constexpr std::size_t MAPPING_THREADS_AT_MOST = 2;
+
+// Makes the reader read rather than map when threads read the log at once. Returns the reader's
+// mappableSize from before, which mapAgain gives back.
+std::uint64_t readRatherThanMap(DosTextReader& reader, std::size_t threads) {
   const std::uint64_t mappable = reader.mappableSize;
-  reader.mappableSize = 0;
+  if (threads > MAPPING_THREADS_AT_MOST) reader.mappableSize = 0;
   return mappable;
 }
 
@@ -165,7 +172,7 @@ StretchEnd scanAll(DosTextReader& log, const ScanPlan& plan, const Settings& set
   }
   for (StretchWork& work : works) {
     if (!dosOpenSharing(work.reader, log)) continue;
-    readRatherThanMap(work.reader);
+    readRatherThanMap(work.reader, stretches.size());
     try {
       work.thread = std::thread(readStretch<Noting>, std::cref(settings), std::ref(work));
     } catch (const std::system_error&) {
@@ -173,7 +180,7 @@ StretchEnd scanAll(DosTextReader& log, const ScanPlan& plan, const Settings& set
       dosClose(work.reader);
     }
   }
-  const std::uint64_t mappable = readRatherThanMap(log);
+  const std::uint64_t mappable = readRatherThanMap(log, stretches.size());
   const StretchEnd first = scanOne<Noting>(log, stretches.front(), settings, tables, dots, notes);
   for (StretchWork& work : works) {
     if (work.thread.joinable()) work.thread.join();
