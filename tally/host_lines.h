@@ -3,10 +3,11 @@
 // The host writes its lines in one form: "Message  #123 is from: ID handle", "Time: yy/mm/dd
 // hh:mm:ss Section 3: name" and "Subj: subject", single blanks, two digits to each number of the
 // stamp. In that form the patterns of record_lines.h give their fields at places known in advance,
-// which is what these functions read, with a few word operations and no call. Each returns false,
-// with its fields unspecified, for a line in any other form or one it is not sure of: the line is
-// then read by the patterns (parseHeaderLine, parseTimeLine, parseSubjectLine), which call these
-// first. On true they give exactly what the patterns give.
+// which is what these functions read, with a few word operations and no call (but to cut a field
+// too long for its capacity). Each returns false, with its fields unspecified, for a line in any
+// other form or one it is not sure of: the line is then read by the patterns (parseHeaderLine,
+// parseTimeLine, parseSubjectLine), which call these first. On true they give exactly what the
+// patterns give.
 #pragma once
 
 #include <cstddef>

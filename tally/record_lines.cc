@@ -9,6 +9,7 @@ namespace {
 
 using namespace host_lines;
 
+// The length of the run of bytes at p that are not white space, before end.
 std::size_t wordRun(const char* p, const char* end) {
   const char* at = p;
   for (; end - at >= 8; at += 8) {
