@@ -11,6 +11,7 @@
 
 #include "platform/dos_text_reader.h"
 #include "settings/settings.h"
+#include "tally/host_lines.h"
 #include "tally/limits.h"
 #include "tally/record_lines.h"
 
@@ -117,13 +118,18 @@ inline RecordVerdict skippedRecord(LogRecord& record, RecordSkip why) {
   record.offset = header.offset;
   record.linesRead = 0;
   // The header is read before the next line: an in-place piece lasts only until the next read.
-  bool headerRead = parseHeaderLine(lineText(header, text), record.header);
+  // Each line in the host's form is read inline, any other by its pattern.
+  const std::string_view headerText = lineText(header, text);
+  const bool headerRead = readHostHeaderLine(headerText, record.header) || parseHeaderLine(headerText, record.header);
 
   Piece line;
   if (!dosReadPiece(log, line)) return skippedRecord(record, RecordSkip::LogEnded);
   record.linesRead = 1;
   if (!headerRead) return skippedRecord(record, RecordSkip::HeaderUnread);
-  if (!parseTimeLine(lineText(line, text), record.time)) return skippedRecord(record, RecordSkip::TimeUnread);
+  const std::string_view timeText = lineText(line, text);
+  if (!readHostTimeLine(timeText, record.time) && !parseTimeLine(timeText, record.time)) {
+    return skippedRecord(record, RecordSkip::TimeUnread);
+  }
   record.skip = timeSkip(record.time, filter);
   if (record.skip != RecordSkip::None) return RecordVerdict::Skipped;
 
@@ -131,7 +137,9 @@ inline RecordVerdict skippedRecord(LogRecord& record, RecordSkip why) {
   record.subjectIsHeader = false;
   if (dosReadPiece(log, line)) {
     record.linesRead = 2;
-    const std::string_view subject = parseSubjectLine(lineText(line, text));
+    const std::string_view subjectText = lineText(line, text);
+    std::string_view subject;
+    if (!readHostSubjectLine(subjectText, subject)) subject = parseSubjectLine(subjectText);
     record.isReply = isReplySubject(subject);
     // A header line never reads as a subject line, so only a line without a subject is tested.
     record.subjectIsHeader = subject.empty() && isHeaderLine(line);
