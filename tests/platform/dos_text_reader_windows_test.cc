@@ -144,6 +144,13 @@ void expectEverySetupReadsAsModel(const std::string& path, const std::vector<Rea
   }
 }
 
+// The text with a Ctrl-Z put in before its byte at `at` reads as the model has it under every setup.
+void expectCtrlZAtReadsAsModel(const TempDir& dir, const std::string& text, std::size_t at, const std::string& label) {
+  const std::string bytes = text.substr(0, at) + "\x1a" + text.substr(at);
+  writeFile(dir / "f", bytes);
+  expectEverySetupReadsAsModel(dir / "f", modelPieces(bytes), label + ", Ctrl-Z at " + std::to_string(at));
+}
+
 TEST(DosTextReaderWindows, PiecesAndPassedLinesAcrossWindowEdges) {
   std::mt19937 random(1996);
   TempDir dir;
@@ -190,11 +197,8 @@ TEST(DosTextReaderWindows, CtrlZAtEveryPlaceOfAWord) {
   std::string body;
   while (body.size() < 3000) body += "body line " + std::to_string(body.size()) + "\r\n";
   TempDir dir;
-  for (std::size_t at = 1000; at < 1000 + 2 * 64 + 2; ++at) {
-    const std::string bytes = "Mfirst\r\n" + body.substr(0, at) + "\x1a" + body.substr(at) + "Mlast\r\n";
-    writeFile(dir / "f", bytes);
-    expectEverySetupReadsAsModel(dir / "f", modelPieces(bytes), "Ctrl-Z at " + std::to_string(at));
-  }
+  const std::string text = "Mfirst\r\n" + body + "Mlast\r\n";
+  for (std::size_t at = 1008; at < 1008 + 2 * 64 + 2; ++at) expectCtrlZAtReadsAsModel(dir, text, at, "body");
 }
 
 TEST(DosTextReaderWindows, CtrlZAtEveryPlaceOfTheRecordLines) {
@@ -208,10 +212,7 @@ TEST(DosTextReaderWindows, CtrlZAtEveryPlaceOfTheRecordLines) {
     const std::string before = "Mfirst\r\n" + std::string(2000 + lead, 'l') + "\r\n";
     const std::string text = before + record + "body\r\n" + record;
     for (std::size_t at = before.size() - 3; at <= before.size() + record.size() + 1; ++at) {
-      const std::string bytes = text.substr(0, at) + "\x1a" + text.substr(at);
-      writeFile(dir / "f", bytes);
-      expectEverySetupReadsAsModel(dir / "f", modelPieces(bytes),
-                                   "lead " + std::to_string(lead) + ", Ctrl-Z at " + std::to_string(at));
+      expectCtrlZAtReadsAsModel(dir, text, at, "lead " + std::to_string(lead));
     }
   }
 }
@@ -225,10 +226,7 @@ TEST(DosTextReaderWindows, CtrlZAtEveryPlaceAroundAWindowAndABufferEdge) {
   for (std::size_t edge : {std::size_t{32 * 1024}, SMALL_WINDOW, READ_FILL}) {
     const std::string text = lines.substr(0, edge + 100) + "\r\nMlast\r\n";
     for (std::size_t at = edge - 66; at <= edge + 66; at += 3) {
-      const std::string bytes = text.substr(0, at) + "\x1a" + text.substr(at);
-      writeFile(dir / "f", bytes);
-      expectEverySetupReadsAsModel(dir / "f", modelPieces(bytes),
-                                   "edge " + std::to_string(edge) + ", Ctrl-Z at " + std::to_string(at));
+      expectCtrlZAtReadsAsModel(dir, text, at, "edge " + std::to_string(edge));
     }
   }
 }
@@ -241,9 +239,7 @@ TEST(DosTextReaderWindows, CtrlZInsideALongLine) {
   TempDir dir;
   for (const auto& [from, to] : {std::pair{0u, 70u}, std::pair{440u, 580u}, std::pair{1000u, 1090u}}) {
     for (std::size_t at = head.size() + from; at <= head.size() + to; at += 2) {
-      const std::string bytes = text.substr(0, at) + "\x1a" + text.substr(at);
-      writeFile(dir / "f", bytes);
-      expectEverySetupReadsAsModel(dir / "f", modelPieces(bytes), "Ctrl-Z at " + std::to_string(at));
+      expectCtrlZAtReadsAsModel(dir, text, at, "long line");
     }
   }
 }
