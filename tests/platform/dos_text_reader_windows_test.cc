@@ -48,7 +48,8 @@ std::vector<ReadPiece> modelPieces(const std::string& bytes) {
   return pieces;
 }
 
-// How a reader is set up before it reads.
+// How a reader is set up before it reads: a window of 0 reads the file at given offsets into the
+// read buffer instead of mapping it.
 struct ReaderSetup {
   const char* name;
   std::size_t window;
@@ -60,11 +61,18 @@ const ReaderSetup SETUPS[] = {
     {"small windows, AVX2", 64 * 1024, true},
     {"default windows", DOS_MAP_WINDOW, false},
     {"default windows, AVX2", DOS_MAP_WINDOW, true},
+    {"read buffer", 0, false},
+    {"read buffer, AVX2", 0, true},
 };
 
+// The bytes of the first fill of the read buffer, and of a small window.
+constexpr std::size_t READ_FILL = 256 * 1024;
+constexpr std::size_t SMALL_WINDOW = 64 * 1024;
+
 bool open(DosTextReader& reader, const std::string& path, const ReaderSetup& setup) {
-  reader.mapWindow = setup.window;
+  if (setup.window > 0) reader.mapWindow = setup.window;
   if (!dosOpen(reader, path)) return false;
+  if (setup.window == 0) reader.mappableSize = 0;
   reader.avx2 = reader.avx2 && setup.avx2;
   return true;
 }
@@ -92,9 +100,9 @@ std::string randomText(std::mt19937& random, std::size_t size) {
   return text;
 }
 
-// Reads as a scan does, lines passed over in bulk, and checks what it gives against the model:
-// every line counted, every piece that begins with 'M' read, and every piece read as the model has
-// it at its offset.
+// Reads as a scan does, lines passed over in bulk and the two lines after a header read one by
+// one, and checks what it gives against the model: every line counted, every piece that begins
+// with 'M' read, and every piece read as the model has it at its offset.
 void expectScanReadsAsModel(DosTextReader& reader, const std::vector<ReadPiece>& model, const std::string& name) {
   std::uint64_t lines = 0;
   std::vector<ReadPiece> read;
@@ -104,6 +112,11 @@ void expectScanReadsAsModel(DosTextReader& reader, const std::vector<ReadPiece>&
     if (!dosReadPiece(reader, piece)) break;
     ++lines;
     read.push_back(pieceOf(piece));
+    if (!read.back().text.starts_with("Message  #")) continue;
+    for (int line = 0; line < 2 && dosReadPiece(reader, piece); ++line) {
+      ++lines;
+      read.push_back(pieceOf(piece));
+    }
   }
   EXPECT_EQ(lines, model.size()) << name;
   std::size_t next = 0;
@@ -129,6 +142,13 @@ void expectEverySetupReadsAsModel(const std::string& path, const std::vector<Rea
     expectScanReadsAsModel(reader, model, name);
     dosClose(reader);
   }
+}
+
+// The text with a Ctrl-Z put in before its byte at `at` reads as the model has it under every setup.
+void expectCtrlZAtReadsAsModel(const TempDir& dir, const std::string& text, std::size_t at, const std::string& label) {
+  const std::string bytes = text.substr(0, at) + "\x1a" + text.substr(at);
+  writeFile(dir / "f", bytes);
+  expectEverySetupReadsAsModel(dir / "f", modelPieces(bytes), label + ", Ctrl-Z at " + std::to_string(at));
 }
 
 TEST(DosTextReaderWindows, PiecesAndPassedLinesAcrossWindowEdges) {
@@ -177,10 +197,50 @@ TEST(DosTextReaderWindows, CtrlZAtEveryPlaceOfAWord) {
   std::string body;
   while (body.size() < 3000) body += "body line " + std::to_string(body.size()) + "\r\n";
   TempDir dir;
-  for (std::size_t at = 1000; at < 1000 + 2 * 64 + 2; ++at) {
-    const std::string bytes = "Mfirst\r\n" + body.substr(0, at) + "\x1a" + body.substr(at) + "Mlast\r\n";
-    writeFile(dir / "f", bytes);
-    expectEverySetupReadsAsModel(dir / "f", modelPieces(bytes), "Ctrl-Z at " + std::to_string(at));
+  const std::string text = "Mfirst\r\n" + body + "Mlast\r\n";
+  for (std::size_t at = 1008; at < 1008 + 2 * 64 + 2; ++at) expectCtrlZAtReadsAsModel(dir, text, at, "body");
+}
+
+TEST(DosTextReaderWindows, CtrlZAtEveryPlaceOfTheRecordLines) {
+  // Before, inside and right after a record's header, Time and subject lines, which are read one by
+  // one where passing stops, from the index at the cursor or from the bytes; the record after a
+  // lead that moves it across the words of the pass and of the index.
+  const std::string record =
+      "Message  #12 is from: ZRV00001 x\r\nTime: 96/04/16 22:42:05 Section 78: b\r\nSubj: s\r\n";
+  TempDir dir;
+  for (std::size_t lead : {0u, 1u, 31u, 63u, 64u, 100u}) {
+    const std::string before = "Mfirst\r\n" + std::string(2000 + lead, 'l') + "\r\n";
+    const std::string text = before + record + "body\r\n" + record;
+    for (std::size_t at = before.size() - 3; at <= before.size() + record.size() + 1; ++at) {
+      expectCtrlZAtReadsAsModel(dir, text, at, "lead " + std::to_string(lead));
+    }
+  }
+}
+
+TEST(DosTextReaderWindows, CtrlZAtEveryPlaceAroundAWindowAndABufferEdge) {
+  // The end of a small window, of the first fill of the read buffer and of the first stretches
+  // looked through for a Ctrl-Z: a Ctrl-Z at every place around each, among short lines.
+  std::string lines;
+  while (lines.size() < READ_FILL + 200) lines += "line " + std::to_string(lines.size() % 97) + "\r\n";
+  TempDir dir;
+  for (std::size_t edge : {std::size_t{32 * 1024}, SMALL_WINDOW, READ_FILL}) {
+    const std::string text = lines.substr(0, edge + 100) + "\r\nMlast\r\n";
+    for (std::size_t at = edge - 66; at <= edge + 66; at += 3) {
+      expectCtrlZAtReadsAsModel(dir, text, at, "edge " + std::to_string(edge));
+    }
+  }
+}
+
+TEST(DosTextReaderWindows, CtrlZInsideALongLine) {
+  // A line longer than a piece is measured alone after a stretch of 8 words without a line start:
+  // a Ctrl-Z at its start, across that stretch's end and across the end of its first piece.
+  const std::string head = "Mfirst\r\nshort\r\n";
+  const std::string text = head + std::string(2100, 'L') + "\r\nMlast\r\n";
+  TempDir dir;
+  for (const auto& [from, to] : {std::pair{0u, 70u}, std::pair{440u, 580u}, std::pair{1000u, 1090u}}) {
+    for (std::size_t at = head.size() + from; at <= head.size() + to; at += 2) {
+      expectCtrlZAtReadsAsModel(dir, text, at, "long line");
+    }
   }
 }
 
