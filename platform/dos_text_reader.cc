@@ -742,8 +742,6 @@ int dosGetChar(DosTextReader& reader) {
   }
 }
 
-std::uint64_t dosTell(const DosTextReader& reader) { return reader.dataOffset + reader.cursor; }
-
 bool dosSeek(DosTextReader& reader, std::uint64_t offset) {
   // Within the usable bytes they are already at hand; a Ctrl-Z found there still ends the text.
   if (offset >= reader.dataOffset && offset <= reader.dataOffset + reader.limit) {

@@ -177,7 +177,7 @@ std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first);
 int dosGetChar(DosTextReader& reader);
 
 // Raw byte offset of the next unread byte.
-std::uint64_t dosTell(const DosTextReader& reader);
+inline std::uint64_t dosTell(const DosTextReader& reader) { return reader.dataOffset + reader.cursor; }
 
 // Goes to a raw byte offset (as fseek from the start does); reading goes on from there.
 bool dosSeek(DosTextReader& reader, std::uint64_t offset);
