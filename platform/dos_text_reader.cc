@@ -520,13 +520,26 @@ Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t 
     }
   }
 #else
-  for (; word < words; ++word) {
-    const StartMasks masks = startMasks(bytes + word * DOS_INDEX_WORD, first);
-    const std::size_t wordStart = from + 1 + word * DOS_INDEX_WORD;
-    if (foundWanted<false>(reader, wordStart, masks.starts, masks.starts & masks.mayBeWanted, lineStarts, first, passed)) {
-      return passed;
+  // The same stretches of LONG_LINE_WORDS words as above: one without a line start holds a line
+  // that may be longer than a piece, which is left to be measured alone.
+  while (word < words) {
+    const std::size_t stretch = word;
+    const std::size_t stretchEnd = std::min(words, word + LONG_LINE_WORDS);
+    std::uint64_t stretchStarts = 0;
+    for (; word < stretchEnd; ++word) {
+      const StartMasks masks = startMasks(bytes + word * DOS_INDEX_WORD, first);
+      const std::size_t wordStart = from + 1 + word * DOS_INDEX_WORD;
+      if (foundWanted<false>(reader, wordStart, masks.starts, masks.starts & masks.mayBeWanted, lineStarts + stretchStarts,
+                             first, passed)) {
+        return passed;
+      }
+      stretchStarts += static_cast<std::uint64_t>(bitCount(masks.starts));
     }
-    lineStarts += static_cast<std::uint64_t>(bitCount(masks.starts));
+    lineStarts += stretchStarts;
+    if (stretchStarts == 0 && word - stretch == LONG_LINE_WORDS) {
+      word = stretch;
+      break;
+    }
   }
 #endif
   return passedBefore(reader, from, from + 1 + word * DOS_INDEX_WORD, lineStarts);
