@@ -22,39 +22,57 @@ void noteHazard(const LogRecord& record, BoardRecounts& recounts) {
   listHazard(recounts, {record.offset, static_cast<std::uint32_t>(record.boardIndex())});
 }
 
-// Where a kept message's ID number and board index stand in its BoardRecounts::unadded entry.
+// Where a kept message's ID number, board index and hour stand in its BoardRecounts::unadded
+// entry.
 constexpr int KEPT_ID_SHIFT = 1;
 constexpr int KEPT_BOARD_SHIFT = 12;
+constexpr int KEPT_HOUR_SHIFT = 19;
 static_assert(MAX_IDS <= 1 << (KEPT_BOARD_SHIFT - KEPT_ID_SHIFT));
+static_assert(MAX_BOARDS <= 1 << (KEPT_HOUR_SHIFT - KEPT_BOARD_SHIFT));
+static_assert(MAX_HOURS <= 1 << (32 - KEPT_HOUR_SHIFT));
 
 std::size_t keptIdOf(std::uint32_t message) {
   return (message >> KEPT_ID_SHIFT) & ((1u << (KEPT_BOARD_SHIFT - KEPT_ID_SHIFT)) - 1);
 }
 
+std::size_t keptBoardOf(std::uint32_t message) {
+  return (message >> KEPT_BOARD_SHIFT) & ((1u << (KEPT_HOUR_SHIFT - KEPT_BOARD_SHIFT)) - 1);
+}
+
+std::size_t keptHourOf(std::uint32_t message) { return message >> KEPT_HOUR_SHIFT; }
+
 // The counts of a block are asked from memory some messages ahead of their adding.
 constexpr std::size_t KEPT_PREFETCH_AHEAD = 32;
 
-void addKeptMessages(BoardRecounts& recounts) {
+// Adds the block of counted messages to the kept counts, and to the posts per ID and hour when
+// the tables have them: both tables are too large to stay in the caches while the log streams by.
+void addKeptMessages(TallyTables& tables) {
+  BoardRecounts& recounts = tables.boardRecounts;
+  const bool perIdHour = tables.shape.postsPerIdHour;
   for (std::size_t i = 0; i < recounts.unaddedCount; ++i) {
     if (i + KEPT_PREFETCH_AHEAD < recounts.unaddedCount) {
       const std::uint32_t ahead = recounts.unadded[i + KEPT_PREFETCH_AHEAD];
-      __builtin_prefetch(&recounts.kept.low[ahead >> KEPT_BOARD_SHIFT][keptIdOf(ahead)], 1);
+      __builtin_prefetch(&recounts.kept.low[keptBoardOf(ahead)][keptIdOf(ahead)], 1);
+      if (perIdHour) __builtin_prefetch(&tables.idHourPosts[keptIdOf(ahead)][keptHourOf(ahead)], 1);
     }
     const std::uint32_t message = recounts.unadded[i];
-    countKept(recounts.kept, message >> KEPT_BOARD_SHIFT, keptIdOf(message), (message & 1) != 0);
+    countKept(recounts.kept, keptBoardOf(message), keptIdOf(message), (message & 1) != 0);
+    if (perIdHour) ++tables.idHourPosts[keptIdOf(message)][keptHourOf(message)];
   }
   recounts.unaddedCount = 0;
 }
 
 // Keeps the message for its board's rescan, with the other boards' hazards so far: those since
 // the board's first message lie inside the stretch that the rescan reads.
-void keepForRescan(const LogRecord& record, std::size_t board, std::size_t id, bool first, BoardRecounts& recounts) {
+void keepForRescan(const LogRecord& record, std::size_t board, std::size_t id, std::size_t hour, bool first,
+                   TallyTables& tables) {
+  BoardRecounts& recounts = tables.boardRecounts;
   const std::uint64_t otherHazards = recounts.hazards - recounts.boardHazards[board];
   if (first) recounts.otherHazardsAtFirst[board] = otherHazards;
   recounts.otherHazardsAtLast[board] = otherHazards;
-  recounts.unadded[recounts.unaddedCount++] =
-      static_cast<std::uint32_t>(board << KEPT_BOARD_SHIFT | id << KEPT_ID_SHIFT | (record.isReply ? 1 : 0));
-  if (recounts.unaddedCount == recounts.unadded.size()) addKeptMessages(recounts);
+  recounts.unadded[recounts.unaddedCount++] = static_cast<std::uint32_t>(
+      hour << KEPT_HOUR_SHIFT | board << KEPT_BOARD_SHIFT | id << KEPT_ID_SHIFT | (record.isReply ? 1 : 0));
+  if (recounts.unaddedCount == recounts.unadded.size()) addKeptMessages(tables);
 }
 
 // Inline in the scan loop: a call would cost more than a tenth of its work, in saving and restoring
@@ -66,14 +84,13 @@ void keepForRescan(const LogRecord& record, std::size_t board, std::size_t id, b
   if (idNo > tables.maxIdNo) tables.maxIdNo = static_cast<std::int16_t>(idNo);
   const bool first = tables.boardPosts[board] == 0;
   if (first) tables.boardFirstOffset[board] = record.offset;
-  keepForRescan(record, board, id, first, tables.boardRecounts);
+  keepForRescan(record, board, id, hour, first, tables);
   tables.boardRecounts.lastMessages[board][tables.boardPosts[board] % LAST_MESSAGES_KEPT] = {
       record.offset, static_cast<std::int16_t>(idNo), record.isReply};
   ++tables.totalPosts;
   ++tables.boardPosts[board];
   ++tables.hourPosts[hour];
   ++tables.idPosts[id];
-  if (tables.shape.postsPerIdHour) ++tables.idHourPosts[id][hour];
   countDay(tables.dayCounts, record.time.time, record.isReply);
   // Added whether a reply or not: replies and new threads alternate as they come, and a branch on
   // that would be mispredicted about every other message.
@@ -154,7 +171,7 @@ StretchEnd scanRecords(DosTextReader& log, const LogStretch& stretch, const Sett
   }
   StretchCounting<Noting> counting{tables, dots, notes, end};
   if (readRecords(log, stretch.end, filter, settings, counting) == RecordsEnd::TextEnded) end.textEnded = true;
-  addKeptMessages(tables.boardRecounts);
+  addKeptMessages(tables);
   if (tables.boardRecounts.kept.carryLost) end.outOfMemory = true;
   end.stoppedAt = dosTell(log);
   end.readError = dosReadFailed(log);

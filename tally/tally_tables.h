@@ -51,10 +51,11 @@ struct BoardRecounts {
   // Per board (at index number - 1) and ID number. On the heap, as the table is far larger than
   // all the others together.
   KeptCounts kept;
-  // Counted messages not yet added to kept, each as its board index from bit 12 up, its ID number
-  // in bits 1 to 11 and bit 0 set for a reply. The scan adds them a block at a time, and all at
-  // its end: one by one, between the scan's other work, each scattered increment waited for its
-  // cache miss; in a block the misses overlap.
+  // Counted messages not yet added to kept, nor to the tables' posts per ID and hour, each as its
+  // hour from bit 19 up, its board index in bits 12 to 18, its ID number in bits 1 to 11 and bit 0
+  // set for a reply. The scan adds them a block at a time, and all at its end: one by one,
+  // between the scan's other work, each scattered increment waited for its cache miss; in a block
+  // the misses overlap.
   std::array<std::uint32_t, 4096> unadded{};
   std::size_t unaddedCount = 0;
   // The board's kept counts may differ from its rescan's: it must be read from the log. Settled

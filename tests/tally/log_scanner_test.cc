@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -89,6 +91,44 @@ TEST(LogScanner, CountsByIdBoardAndHour) {
   EXPECT_FALSE(t.idHandle[3].has_value());
   EXPECT_EQ(t.boardName[2], "ボード"_sj);
   EXPECT_FALSE(t.boardName[0].has_value());
+}
+
+// The scan adds the posts per ID and hour, and the counts kept per board, a block of messages at a
+// time: a log of several blocks, and a last block not full, count each message once.
+TEST(LogScanner, CountsPerIdHourAndBoardOverSeveralBlocks) {
+  constexpr int MESSAGES = 10007;
+  constexpr int IDS = 3, BOARDS = 7;
+  std::array<std::array<std::uint32_t, MAX_HOURS>, IDS + 1> expectedIdHour{};
+  std::array<std::array<BoardIdCounts, IDS + 1>, BOARDS> expectedKept{};
+  std::string log;
+  for (int i = 0; i < MESSAGES; ++i) {
+    const int id = 1 + i % IDS;
+    const int hour = i / IDS % MAX_HOURS;
+    const int board = 1 + i % BOARDS;
+    const bool reply = i % 5 < 2;
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "96/05/12 %02d:%02d:00", hour, i % 60);
+    log += message("ABC00" + std::to_string(id), stamp, board, reply ? "Re: x" : "x");
+    ++expectedIdHour[static_cast<std::size_t>(id)][static_cast<std::size_t>(hour)];
+    BoardIdCounts& kept = expectedKept[static_cast<std::size_t>(board - 1)][static_cast<std::size_t>(id)];
+    ++kept.posts;
+    if (reply) ++kept.res;
+  }
+  Scan scan;
+  scan.settings->idHour.calc = 1;
+  scan.run(log);
+  ASSERT_TRUE(scan.outcome.ok());
+  const TallyTables& t = *scan.tables;
+  ASSERT_EQ(t.totalPosts, std::uint64_t{MESSAGES});
+  ASSERT_EQ(t.idHourPosts.size(), std::size_t{MAX_IDS});
+  for (std::size_t id = 0; id <= IDS; ++id) {
+    for (std::size_t hour = 0; hour < MAX_HOURS; ++hour) {
+      EXPECT_EQ(t.idHourPosts[id][hour], expectedIdHour[id][hour]) << "ID " << id << ", hour " << hour;
+    }
+    for (std::size_t board = 0; board < BOARDS; ++board) {
+      EXPECT_EQ(keptCounts(t.boardRecounts.kept, board, id), expectedKept[board][id]) << "ID " << id << ", board " << board;
+    }
+  }
 }
 
 TEST(LogScanner, FirstHandleFirstNameFirstOffset) {
