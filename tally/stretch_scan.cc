@@ -63,7 +63,8 @@ void addKeptMessages(TallyTables& tables) {
 }
 
 // Keeps the message for its board's rescan, with the other boards' hazards so far: those since
-// the board's first message lie inside the stretch that the rescan reads.
+// the board's first message lie inside the stretch that the rescan reads. Its post per ID and hour
+// is added with its kept counts.
 void keepForRescan(const LogRecord& record, std::size_t board, std::size_t id, std::size_t hour, bool first,
                    TallyTables& tables) {
   BoardRecounts& recounts = tables.boardRecounts;
