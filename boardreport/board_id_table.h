@@ -14,6 +14,10 @@
 // is made when its member is first listed, and empty until then.
 struct PrintedIds {
   std::vector<std::string> texts = std::vector<std::string>(MAX_IDS);
+  // The start of the member's rows, its printed ID and the tally's handle in their columns: made
+  // at its first row, as the handle of the tally is the same in every table, and empty until then
+  // (and for a member whose handle is not the tally's, which a later table may learn).
+  std::vector<std::string> rowStarts = std::vector<std::string>(MAX_IDS);
 };
 
 // Writes the table of board index boardIndex from its counts, in order (by posts when [Board] Sort

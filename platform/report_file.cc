@@ -71,10 +71,14 @@ void reportPrintf(ReportFile& report, const char* format, ...) {
   reportWrite(report, std::string_view(large.data(), static_cast<std::size_t>(length)));
 }
 
-void reportAppendReport(ReportFile& report, const ReportFile& from) {
-  report.pending.append(from.pending);
-  report.error = report.error || from.error;
+void reportWriteStored(ReportFile& report, std::string_view stored) {
+  report.pending.append(stored);
   if (report.pending.size() >= FLUSH_AT) reportFlush(report);
+}
+
+void reportAppendReport(ReportFile& report, const ReportFile& from) {
+  report.error = report.error || from.error;
+  reportWriteStored(report, from.pending);
 }
 
 bool reportFlush(ReportFile& report) {

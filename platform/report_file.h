@@ -42,6 +42,10 @@ void reportWrite(ReportFile& report, std::string_view text);
 // the arguments against a format written as a literal.
 [[gnu::format(printf, 2, 3)]] void reportPrintf(ReportFile& report, const char* format, ...);
 
+// Appends text whose line ends are already stored as CR LF, as reportWrite would store them: the
+// caller's text holds no LF that is not the end of a CR LF.
+void reportWriteStored(ReportFile& report, std::string_view stored);
+
 // Appends what from has gathered (its LFs already stored as CR LF) and takes its error indicator.
 void reportAppendReport(ReportFile& report, const ReportFile& from);
 
