@@ -23,6 +23,8 @@ const char* const rankBlank = "      ";
 // Room for a member's row apart from its ID and handle: the rank column, the counts and shares
 // (with the room putRightAligned and putPercent need beyond them) and the line end.
 constexpr std::size_t ROW_ROOM = 6 + NUMBER_ROOM + ID_ROW_ROOM + 2;
+// The rows are gathered in a block of this many bytes.
+constexpr std::size_t ROW_BLOCK = 16 * 1024;
 
 // The shares of one column of the table by the count they are of, as putPercent writes them: a
 // board's members have few distinct counts, and each share costs a division and its rounding. A
@@ -65,6 +67,25 @@ std::string rowStartOf(const std::string& printedId, const std::string& handle) 
   return start;
 }
 
+const std::string& printedIdOf(int id, const Settings& settings, PrintedIds& printedIds) {
+  // A printed ID is never empty.
+  std::string& printed = printedIds.texts[static_cast<std::size_t>(id)];
+  if (printed.empty()) printed = formatId(id, settings);
+  return printed;
+}
+
+// Makes the member's row start slot at its first row.
+void makeRowStartSlot(int id, const Settings& settings, const TallyTables& tally, PrintedIds& printedIds) {
+  RowStartSlot& slot = printedIds.rowStarts[static_cast<std::size_t>(id)];
+  slot.size = ROW_START_NOT_KEPT;
+  const std::optional<std::string>& handle = tally.idHandle[static_cast<std::size_t>(id)];
+  if (!handle) return;
+  const std::string start = rowStartOf(printedIdOf(id, settings, printedIds), *handle);
+  if (start.size() > sizeof slot.bytes || start.find('\n') != std::string::npos) return;
+  std::memcpy(slot.bytes, start.data(), start.size());
+  slot.size = static_cast<std::uint8_t>(start.size());
+}
+
 }  // namespace
 
 void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& settings, const TallyTables& tally,
@@ -96,8 +117,13 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
   shares[0].of = boardPosts;
   shares[1].of = boardNew;
   shares[2].of = boardRes;
-  // The row being written; it only grows, so that writing a row never clears it first.
-  std::string row;
+  // The rows gathered so far, stored together when the block is full and at the table's end.
+  std::string block(ROW_BLOCK, '\0');
+  char* end = block.data();
+  const auto storeBlock = [&] {
+    reportWriteStored(report, std::string_view(block.data(), static_cast<std::size_t>(end - block.data())));
+    end = block.data();
+  };
   for (int i = 0; i < MAX_IDS; ++i) {
     const int id = order[static_cast<std::size_t>(i)];
     const std::uint32_t posts = counts.idPosts[static_cast<std::size_t>(id)];
@@ -117,30 +143,27 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
     } else {
       ++tiedRows;
     }
-    // A printed ID is never empty.
-    std::string& printed = printedIds.texts[static_cast<std::size_t>(id)];
-    if (printed.empty()) printed = formatId(id, settings);
-    // The tally's handle comes first (handleOf), and is the same in every table.
-    const std::optional<std::string>& tallyHandle = tally.idHandle[static_cast<std::size_t>(id)];
-    std::string_view rowStart;
-    std::string learnedRowStart;
-    if (tallyHandle) {
-      std::string& kept = printedIds.rowStarts[static_cast<std::size_t>(id)];
-      if (kept.empty()) kept = rowStartOf(printed, *tallyHandle);
-      rowStart = kept;
-    } else {
-      const std::optional<std::string>& learnedHandle = handleOf(static_cast<std::size_t>(id), tally, learned);
-      learnedRowStart = rowStartOf(printed, learnedHandle ? *learnedHandle : std::string());
-      rowStart = learnedRowStart;
+    const RowStartSlot& slot = printedIds.rowStarts[static_cast<std::size_t>(id)];
+    if (slot.size == 0) makeRowStartSlot(id, settings, tally, printedIds);
+    std::string_view rowStart(slot.bytes, slot.size);
+    std::string madeRowStart;
+    if (slot.size == ROW_START_NOT_KEPT) {
+      const std::optional<std::string>& handle = handleOf(static_cast<std::size_t>(id), tally, learned);
+      madeRowStart = rowStartOf(printedIdOf(id, settings, printedIds), handle ? *handle : std::string());
+      rowStart = madeRowStart;
     }
-    const std::size_t room = rowStart.size() + ROW_ROOM;
-    if (row.size() < room) row.resize(room);
-    char* end = row.data();
+    if (static_cast<std::size_t>(block.data() + block.size() - end) < rowStart.size() + ROW_ROOM) storeBlock();
+    char* const row = end;
     if (ranked) {
       end = putRightAligned(end, rank, 5);  // "%5d "
       *end++ = ' ';
     }
-    std::memcpy(end, rowStart.data(), rowStart.size());
+    // A slot is copied whole: the bytes past its start are in the row's room, and are written over.
+    if (slot.size != ROW_START_NOT_KEPT) {
+      std::memcpy(end, slot.bytes, sizeof slot.bytes);
+    } else {
+      std::memcpy(end, rowStart.data(), rowStart.size());
+    }
     end += rowStart.size();
     for (std::uint32_t count : {posts, posts - replies, replies}) {
       *end++ = ' ';
@@ -152,18 +175,21 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
     end = putShare(end, shares[1], posts - replies);
     *end++ = ' ';
     end = putShare(end, shares[2], replies);
-    // The row holds no LF but in its ID or handle, nearly never: it is stored as it stands, with
-    // its CR LF, unless one of them has one.
-    if (rowStart.find('\n') == std::string_view::npos) {
+    // The row holds no LF but in its ID or handle, nearly never: it is gathered as the report stores
+    // it, with its CR LF, unless one of them has one.
+    if (slot.size != ROW_START_NOT_KEPT || rowStart.find('\n') == std::string_view::npos) {
       *end++ = '\r';
       *end++ = '\n';
-      reportWriteStored(report, std::string_view(row.data(), static_cast<std::size_t>(end - row.data())));
     } else {
       *end++ = '\n';
-      reportWrite(report, std::string_view(row.data(), static_cast<std::size_t>(end - row.data())));
+      const std::string rowText(row, end);
+      end = row;
+      storeBlock();
+      reportWrite(report, rowText);
     }
     lastListedPosts = posts;
   }
+  storeBlock();
   if (ranked) reportWrite(report, rankSeparator);
   reportWrite(report, boardIdSeparator);
 
