@@ -22,16 +22,26 @@ unsigned defaultScanThreads(unsigned processors, std::uint64_t memoryBudget, std
 }
 
 unsigned machineScanThreads(std::uint64_t logBytes) {
-  return defaultScanThreads(processorsAvailable(), runMemoryBudget(freeMemoryBytes()), logBytes);
+  return defaultScanThreads(processorsAvailable(), machineMemoryBudget(), logBytes);
 }
 
-ScanPlan scanPlanFor(const char* threadsVariable, unsigned defaultThreads) {
+std::uint64_t machineMemoryBudget() { return runMemoryBudget(freeMemoryBytes()); }
+
+ScanPlan scanPlanFor(const char* threadsVariable, unsigned defaultThreads, std::uint64_t memoryBudget) {
   ScanPlan plan;
   plan.threads = defaultThreads;
-  if (threadsVariable == nullptr) return plan;
-  const char* const end = threadsVariable + std::strlen(threadsVariable);
-  unsigned asked = 0;
-  const auto [at, error] = std::from_chars(threadsVariable, end, asked);
-  if (error == std::errc{} && at == end && asked >= 1 && asked <= SCAN_THREADS_AT_MOST) plan.threads = asked;
+  if (threadsVariable != nullptr) {
+    const char* const end = threadsVariable + std::strlen(threadsVariable);
+    unsigned asked = 0;
+    const auto [at, error] = std::from_chars(threadsVariable, end, asked);
+    if (error == std::errc{} && at == end && asked >= 1 && asked <= SCAN_THREADS_AT_MOST) plan.threads = asked;
+  }
+  plan.splitsAtMost = scanSplitsWithin(plan.threads, memoryBudget);
   return plan;
+}
+
+unsigned scanSplitsWithin(unsigned threads, std::uint64_t memoryBudget) {
+  if (threads < 2 || memoryBudget <= RUN_MEMORY_BASE) return 0;
+  const std::uint64_t holds = (memoryBudget - RUN_MEMORY_BASE) / SCAN_THREAD_MEMORY;
+  return holds > threads ? static_cast<unsigned>(std::min<std::uint64_t>(holds - threads, threads)) : 0;
 }

@@ -33,5 +33,14 @@ unsigned machineScanThreads(std::uint64_t logBytes);
 
 // The scan plan for a TLZ_THREADS value (nullptr when it is not set) and the default threads: a
 // whole number from 1 to SCAN_THREADS_AT_MOST is taken as it is (1 reads in one pass); anything
-// else gives the default.
-ScanPlan scanPlanFor(const char* threadsVariable, unsigned defaultThreads);
+// else gives the default. Its splits are those that memoryBudget holds (scanSplitsWithin).
+ScanPlan scanPlanFor(const char* threadsVariable, unsigned defaultThreads, std::uint64_t memoryBudget = 0);
+
+// The splits of stretches that a scan in `threads` threads may make: a thread that has read its
+// stretch takes over half of what another has still to read, into tables of its own, which hold
+// about SCAN_THREAD_MEMORY until they are added. As many as memoryBudget holds beyond the threads
+// over RUN_MEMORY_BASE, and at most one a thread; none in one thread.
+unsigned scanSplitsWithin(unsigned threads, std::uint64_t memoryBudget);
+
+// The memory budget of a run on this machine: runMemoryBudget of its free memory.
+std::uint64_t machineMemoryBudget();
