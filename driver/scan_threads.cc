@@ -41,7 +41,9 @@ ScanPlan scanPlanFor(const char* threadsVariable, unsigned defaultThreads, std::
 }
 
 unsigned scanSplitsWithin(unsigned threads, std::uint64_t memoryBudget) {
-  if (threads < 2 || memoryBudget <= RUN_MEMORY_BASE) return 0;
-  const std::uint64_t holds = (memoryBudget - RUN_MEMORY_BASE) / SCAN_THREAD_MEMORY;
-  return holds > threads ? static_cast<unsigned>(std::min<std::uint64_t>(holds - threads, threads)) : 0;
+  if (threads < 2) return 0;
+  const std::uint64_t threadMemory = SCAN_THREAD_MEMORY + (threads <= MAPPING_THREADS ? MAPPING_THREAD_EXTRA : 0);
+  const std::uint64_t used = RUN_MEMORY_BASE + threads * threadMemory;
+  if (memoryBudget <= used) return 0;
+  return static_cast<unsigned>(std::min<std::uint64_t>((memoryBudget - used) / SPLIT_MEMORY, threads));
 }

@@ -169,10 +169,30 @@ std::uint64_t bytesLeft(const StretchSharing& sharing, const StretchWork& work) 
   return end > at ? end - at : 0;
 }
 
+// The work being read with the most left to read, enough for a split, that no other thread is
+// asking; the works' end when there is none, or when the splits are used up. Under the mutex.
+std::list<StretchWork>::iterator mostLeft(StretchSharing& sharing) {
+  auto most = sharing.works.end();
+  if (sharing.splitsLeft == 0) return most;
+  for (auto work = sharing.works.begin(); work != sharing.works.end(); ++work) {
+    if (!work->reading || work->declined || work->answered || work->split.asked.load(std::memory_order_relaxed)) {
+      continue;
+    }
+    if (bytesLeft(sharing, *work) < 2 * sharing.minSplitBytes) continue;
+    if (most == sharing.works.end() || bytesLeft(sharing, *work) > bytesLeft(sharing, *most)) most = work;
+  }
+  return most;
+}
+
 // Takes over the second half of what the work with the most left to read has still before it,
 // as a work of its own right after that one, ready to be read; nullptr when no work has enough
-// left, the splits are used up, or no tables can be made for it.
+// left, the splits are used up, or no tables can be made for it. The tables are made only when
+// there is a work to ask, as every thread comes here once its stretch is read.
 StretchWork* takeSplit(StretchSharing& sharing) {
+  {
+    std::lock_guard lock(sharing.mutex);
+    if (mostLeft(sharing) == sharing.works.end()) return nullptr;
+  }
   std::unique_ptr<TallyTables> tables;
   try {
     tables = tallyTablesFor(sharing.shape);
@@ -181,15 +201,7 @@ StretchWork* takeSplit(StretchSharing& sharing) {
   }
   std::unique_lock lock(sharing.mutex);
   for (;;) {
-    if (sharing.splitsLeft == 0) return nullptr;
-    auto most = sharing.works.end();
-    for (auto work = sharing.works.begin(); work != sharing.works.end(); ++work) {
-      if (!work->reading || work->declined || work->answered || work->split.asked.load(std::memory_order_relaxed)) {
-        continue;
-      }
-      if (bytesLeft(sharing, *work) < 2 * sharing.minSplitBytes) continue;
-      if (most == sharing.works.end() || bytesLeft(sharing, *work) > bytesLeft(sharing, *most)) most = work;
-    }
+    const auto most = mostLeft(sharing);
     if (most == sharing.works.end()) return nullptr;
     StretchWork& asked = *most;
     asked.split.asked.store(true, std::memory_order_relaxed);

@@ -74,27 +74,29 @@ TEST(ScanThreads, SplitsFromWhatTheMemoryHoldsBeyondTheThreads) {
     std::uint64_t memoryBudget;
     unsigned splits;
   };
-  // RUN_MEMORY_BUDGET holds 8 stretches' tables of 1.5 MiB over the 4 MiB base.
+  // Two threads map the log: 4 MiB and 2 x 5 MiB leave room for one split of 1.25 MiB in 16 MiB.
+  // More read into buffers, at 1.5 MiB a thread.
   const Case cases[] = {
       // One thread reads in one pass: nothing to split.
       {1, RUN_MEMORY_BUDGET, 0},
+      {2, RUN_MEMORY_BUDGET, 1},
+      {2, 14 * MIB + SPLIT_MEMORY, 1},
+      {2, 14 * MIB + SPLIT_MEMORY - 1, 0},
+      {2, 0, 0},
       // At most one a thread.
-      {2, RUN_MEMORY_BUDGET, 2},
+      {3, RUN_MEMORY_BUDGET, 3},
       {4, RUN_MEMORY_BUDGET, 4},
       // What the memory holds beyond the threads.
       {6, RUN_MEMORY_BUDGET, 2},
       {8, RUN_MEMORY_BUDGET, 0},
       {12, RUN_MEMORY_BUDGET, 0},
-      {2, 4 * MIB + 3 * 1536 * 1024, 1},
-      {2, 4 * MIB + 3 * 1536 * 1024 - 1, 0},
-      {2, 4 * MIB, 0},
-      {2, 0, 0},
+      {4, 4 * MIB + 4 * 1536 * 1024 + SPLIT_MEMORY, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(scanSplitsWithin(c.threads, c.memoryBudget), c.splits) << c.threads << " threads, " << c.memoryBudget;
   }
   // The plan takes them for its threads, the ones TLZ_THREADS asks for too.
-  EXPECT_EQ(scanPlanFor(nullptr, 2, RUN_MEMORY_BUDGET).splitsAtMost, 2u);
+  EXPECT_EQ(scanPlanFor(nullptr, 4, RUN_MEMORY_BUDGET).splitsAtMost, 4u);
   EXPECT_EQ(scanPlanFor("1", 2, RUN_MEMORY_BUDGET).splitsAtMost, 0u);
   EXPECT_EQ(scanPlanFor("8", 2, RUN_MEMORY_BUDGET).splitsAtMost, 0u);
 }
