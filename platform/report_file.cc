@@ -40,6 +40,16 @@ void reserveFor(ReportFile& report, std::size_t bytes) {
   }
 }
 
+// Writes bytes to the file after those written so far; a failed write sets the error indicator.
+void writeOut(ReportFile& report, std::string_view bytes) {
+  reserveFor(report, bytes.size());
+  if (report.fd < 0 || !fileWriteAll(report.fd, bytes.data(), bytes.size())) {
+    report.error = true;
+  } else {
+    report.written += bytes.size();
+  }
+}
+
 }  // namespace
 
 bool reportCreate(ReportFile& report, const std::string& path) {
@@ -92,6 +102,13 @@ void reportPrintf(ReportFile& report, const char* format, ...) {
 }
 
 void reportWriteStored(ReportFile& report, std::string_view stored) {
+  // A block as large as a write (another report's tables) goes to the file as it stands, after
+  // what is pending, without a copy into the buffer first.
+  if (!report.inMemory && stored.size() >= FLUSH_AT) {
+    reportFlush(report);
+    writeOut(report, stored);
+    return;
+  }
   report.pending.append(stored);
   if (report.pending.size() >= FLUSH_AT) reportFlush(report);
 }
@@ -104,12 +121,7 @@ void reportAppendReport(ReportFile& report, const ReportFile& from) {
 bool reportFlush(ReportFile& report) {
   if (report.inMemory) return !report.error;
   if (!report.pending.empty()) {
-    reserveFor(report, report.pending.size());
-    if (report.fd < 0 || !fileWriteAll(report.fd, report.pending.data(), report.pending.size())) {
-      report.error = true;
-    } else {
-      report.written += report.pending.size();
-    }
+    writeOut(report, report.pending);
     report.pending.clear();
   }
   return !report.error;

@@ -93,6 +93,7 @@ TEST(ReportFile, InMemoryReportIsAddedAsItStands) {
   std::string expected = "head\r\n";
   for (int i = 0; i < 30000; ++i) expected += "row\r\n";
   EXPECT_EQ(readFile(dir / "MSG.RNK"), expected + "tail\r\n");
+  EXPECT_EQ(report.written, expected.size() + 6);
 }
 
 }  // namespace
