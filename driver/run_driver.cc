@@ -201,7 +201,8 @@ int runDriver(int argc, const char* const* argv, Console& console) {
   }
 
   // A log that is not mapped (a pipe) is read in one pass, and its mappable size is 0.
-  const ScanPlan plan = scanPlanFor(std::getenv("TLZ_THREADS"), machineScanThreads(files.log.mappableSize));
+  const ScanPlan plan =
+      scanPlanFor(std::getenv("TLZ_THREADS"), machineScanThreads(files.log.mappableSize), machineMemoryBudget());
   ScannedLog scanned = scanLog(files.log, std::move(emptyTally), settings, console, plan);
   if (!scanned.outcome.ok()) return stopRun(console, *scanned.outcome.stop);
   // From here on the tally is only read.

@@ -22,16 +22,28 @@ unsigned defaultScanThreads(unsigned processors, std::uint64_t memoryBudget, std
 }
 
 unsigned machineScanThreads(std::uint64_t logBytes) {
-  return defaultScanThreads(processorsAvailable(), runMemoryBudget(freeMemoryBytes()), logBytes);
+  return defaultScanThreads(processorsAvailable(), machineMemoryBudget(), logBytes);
 }
 
-ScanPlan scanPlanFor(const char* threadsVariable, unsigned defaultThreads) {
+std::uint64_t machineMemoryBudget() { return runMemoryBudget(freeMemoryBytes()); }
+
+ScanPlan scanPlanFor(const char* threadsVariable, unsigned defaultThreads, std::uint64_t memoryBudget) {
   ScanPlan plan;
   plan.threads = defaultThreads;
-  if (threadsVariable == nullptr) return plan;
-  const char* const end = threadsVariable + std::strlen(threadsVariable);
-  unsigned asked = 0;
-  const auto [at, error] = std::from_chars(threadsVariable, end, asked);
-  if (error == std::errc{} && at == end && asked >= 1 && asked <= SCAN_THREADS_AT_MOST) plan.threads = asked;
+  if (threadsVariable != nullptr) {
+    const char* const end = threadsVariable + std::strlen(threadsVariable);
+    unsigned asked = 0;
+    const auto [at, error] = std::from_chars(threadsVariable, end, asked);
+    if (error == std::errc{} && at == end && asked >= 1 && asked <= SCAN_THREADS_AT_MOST) plan.threads = asked;
+  }
+  plan.splitsAtMost = scanSplitsWithin(plan.threads, memoryBudget);
   return plan;
+}
+
+unsigned scanSplitsWithin(unsigned threads, std::uint64_t memoryBudget) {
+  if (threads < 2) return 0;
+  const std::uint64_t threadMemory = SCAN_THREAD_MEMORY + (threads <= MAPPING_THREADS ? MAPPING_THREAD_EXTRA : 0);
+  const std::uint64_t used = RUN_MEMORY_BASE + threads * threadMemory;
+  if (memoryBudget <= used) return 0;
+  return static_cast<unsigned>(std::min<std::uint64_t>((memoryBudget - used) / SPLIT_MEMORY, threads));
 }

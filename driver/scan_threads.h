@@ -33,5 +33,21 @@ unsigned machineScanThreads(std::uint64_t logBytes);
 
 // The scan plan for a TLZ_THREADS value (nullptr when it is not set) and the default threads: a
 // whole number from 1 to SCAN_THREADS_AT_MOST is taken as it is (1 reads in one pass); anything
-// else gives the default.
-ScanPlan scanPlanFor(const char* threadsVariable, unsigned defaultThreads);
+// else gives the default. Its splits are those that memoryBudget holds (scanSplitsWithin).
+ScanPlan scanPlanFor(const char* threadsVariable, unsigned defaultThreads, std::uint64_t memoryBudget = 0);
+
+// The splits of stretches that a scan in `threads` threads may make: a thread that has read its
+// stretch takes over half of what another has still to read, into tables of its own. As many as
+// memoryBudget holds at SPLIT_MEMORY each beyond the threads' own memory over RUN_MEMORY_BASE, and
+// at most one a thread; none in one thread.
+unsigned scanSplitsWithin(unsigned threads, std::uint64_t memoryBudget);
+
+// Two threads map the log (tally/parallel_scan.cc) and hold a window of it where a thread that
+// reads into a buffer holds the buffer: this much more than SCAN_THREAD_MEMORY each (a run of
+// two peaks at about 14 MiB). A stretch split off holds a set of tables until it is added.
+inline constexpr unsigned MAPPING_THREADS = 2;
+inline constexpr std::uint64_t MAPPING_THREAD_EXTRA = 3584 * 1024;
+inline constexpr std::uint64_t SPLIT_MEMORY = 1280 * 1024;
+
+// The memory budget of a run on this machine: runMemoryBudget of its free memory.
+std::uint64_t machineMemoryBudget();

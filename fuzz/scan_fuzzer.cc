@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sortByNew(*tables, settings, console);
   sortByRes(*tables, settings, console);
   if (settings.idHour.calc != 0) {
-    for (int hour = 0; hour < MAX_HOURS; ++hour) sortByHour(*tables, settings, console, hour);
+    for (int hour = 0; hour < MAX_HOURS; ++hour) topOfHour(*tables, settings, console, hour);
   }
   return 0;
 }

@@ -47,6 +47,13 @@ bool fileSeek(int fd, std::uint64_t offset);
 // Writes all the bytes; false when a write fails.
 bool fileWriteAll(int fd, const char* data, std::size_t size);
 
+// Reserves the blocks of [offset, offset + length) of a file being written, without changing its
+// size, where the system can (Linux); false where it cannot, with nothing changed.
+bool fileReserve(int fd, std::uint64_t offset, std::uint64_t length);
+
+// Sets the file's size, giving back the blocks reserved past it; false when that fails.
+bool fileTruncate(int fd, std::uint64_t size);
+
 // Closes the descriptor; false when the close reports an error (a delayed write that failed).
 bool fileClose(int fd);
 

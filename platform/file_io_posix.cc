@@ -56,6 +56,19 @@ bool fileWriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+bool fileReserve(int fd, std::uint64_t offset, std::uint64_t length) {
+#if defined(__linux__)
+  return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset), static_cast<off_t>(length)) == 0;
+#else
+  (void)fd;
+  (void)offset;
+  (void)length;
+  return false;
+#endif
+}
+
+bool fileTruncate(int fd, std::uint64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0; }
+
 bool fileClose(int fd) { return ::close(fd) == 0; }
 
 std::size_t mapGranularity() {

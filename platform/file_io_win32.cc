@@ -124,6 +124,16 @@ bool fileWriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+// Blocks are not reserved ahead here: NTFS allocates a file's clusters as it is written.
+bool fileReserve(int, std::uint64_t, std::uint64_t) { return false; }
+
+bool fileTruncate(int fd, std::uint64_t size) {
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(size);
+  const HANDLE handle = handleOf(fd);
+  return SetFilePointerEx(handle, at, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
+}
+
 bool fileClose(int fd) { return _close(fd) == 0; }
 
 std::size_t mapGranularity() {

@@ -1,6 +1,7 @@
 // The report's text-mode stream: LF to CR LF, block writes, a sticky error indicator.
 #include "platform/report_file.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,8 @@ namespace {
 
 // Pending bytes are written once they pass this size.
 constexpr std::size_t FLUSH_AT = 64 * 1024;
+// Blocks are reserved this much at first, then as much again as is reserved each time.
+constexpr std::uint64_t FIRST_RESERVE = 1024 * 1024;
 
 bool openedAs(ReportFile& report, int fd) {
   if (fd < 0) return false;
@@ -19,7 +22,32 @@ bool openedAs(ReportFile& report, int fd) {
   report.pending.clear();
   report.error = false;
   report.written = 0;
+  report.reserving = false;
+  report.reserved = 0;
   return true;
+}
+
+// Reserves the blocks for the next `bytes` to be written, when they are past those reserved; once
+// the file system cannot, the file is written without.
+void reserveFor(ReportFile& report, std::size_t bytes) {
+  const std::uint64_t needed = report.written + bytes;
+  if (!report.reserving || needed <= report.reserved) return;
+  const std::uint64_t more = std::max({FIRST_RESERVE, report.reserved, needed - report.reserved});
+  if (fileReserve(report.fd, report.reserved, more)) {
+    report.reserved += more;
+  } else {
+    report.reserving = false;
+  }
+}
+
+// Writes bytes to the file after those written so far; a failed write sets the error indicator.
+void writeOut(ReportFile& report, std::string_view bytes) {
+  reserveFor(report, bytes.size());
+  if (report.fd < 0 || !fileWriteAll(report.fd, bytes.data(), bytes.size())) {
+    report.error = true;
+  } else {
+    report.written += bytes.size();
+  }
 }
 
 }  // namespace
@@ -29,7 +57,9 @@ bool reportCreate(ReportFile& report, const std::string& path) {
 }
 
 bool reportCreateReplacing(ReportFile& report, const std::string& name) {
-  return openedAs(report, pendingOpen(report.placement, name));
+  if (!openedAs(report, pendingOpen(report.placement, name))) return false;
+  report.reserving = !report.placement.temporary.empty();
+  return true;
 }
 
 void reportWrite(ReportFile& report, std::string_view text) {
@@ -71,20 +101,27 @@ void reportPrintf(ReportFile& report, const char* format, ...) {
   reportWrite(report, std::string_view(large.data(), static_cast<std::size_t>(length)));
 }
 
-void reportAppendReport(ReportFile& report, const ReportFile& from) {
-  report.pending.append(from.pending);
-  report.error = report.error || from.error;
+void reportWriteStored(ReportFile& report, std::string_view stored) {
+  // A block as large as a write (another report's tables) goes to the file as it stands, after
+  // what is pending, without a copy into the buffer first.
+  if (!report.inMemory && stored.size() >= FLUSH_AT) {
+    reportFlush(report);
+    writeOut(report, stored);
+    return;
+  }
+  report.pending.append(stored);
   if (report.pending.size() >= FLUSH_AT) reportFlush(report);
+}
+
+void reportAppendReport(ReportFile& report, const ReportFile& from) {
+  report.error = report.error || from.error;
+  reportWriteStored(report, from.pending);
 }
 
 bool reportFlush(ReportFile& report) {
   if (report.inMemory) return !report.error;
   if (!report.pending.empty()) {
-    if (report.fd < 0 || !fileWriteAll(report.fd, report.pending.data(), report.pending.size())) {
-      report.error = true;
-    } else {
-      report.written += report.pending.size();
-    }
+    writeOut(report, report.pending);
     report.pending.clear();
   }
   return !report.error;
@@ -94,6 +131,9 @@ bool reportFailed(ReportFile& report) { return !reportFlush(report); }
 
 bool reportClose(ReportFile& report) {
   reportFlush(report);
+  // Blocks reserved past the end are only room that was not needed: the report holds what was
+  // written whether they are given back or not.
+  if (report.fd >= 0 && report.reserved > report.written) fileTruncate(report.fd, report.written);
   if (report.fd >= 0 && !fileClose(report.fd)) report.error = true;
   report.fd = -1;
   return !report.error;

@@ -22,6 +22,12 @@ struct ReportFile {
   bool error = false;
   // Bytes written to the file so far.
   std::uint64_t written = 0;
+  // The file's blocks are reserved ahead of what is written, up to `reserved` bytes from its
+  // start: a temporary file of its own, the run's report, which is renamed over its target at the
+  // end. On ext4 a file renamed over another has its blocks not yet allocated allocated and written
+  // out first, in the rename; with its blocks reserved it has none. Given back at the close.
+  bool reserving = false;
+  std::uint64_t reserved = 0;
   // The temporary file that replaces the report's target when the run succeeds
   // (reportCreateReplacing); nothing is pending for a report made by reportCreate.
   PendingFile placement;
@@ -41,6 +47,10 @@ void reportWrite(ReportFile& report, std::string_view text);
 // Appends a formatted text in the manner of printf, storing each LF as CR LF. The compiler checks
 // the arguments against a format written as a literal.
 [[gnu::format(printf, 2, 3)]] void reportPrintf(ReportFile& report, const char* format, ...);
+
+// Appends text whose line ends are already stored as CR LF, as reportWrite would store them: the
+// caller's text holds no LF that is not the end of a CR LF.
+void reportWriteStored(ReportFile& report, std::string_view stored);
 
 // Appends what from has gathered (its LFs already stored as CR LF) and takes its error indicator.
 void reportAppendReport(ReportFile& report, const ReportFile& from);

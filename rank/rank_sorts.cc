@@ -1,6 +1,7 @@
 // The four sorts over one exchange procedure, each with its console texts.
 #include "rank/rank_sorts.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -58,10 +59,16 @@ RankOrder sortByNew(const TallyTables& tables, const Settings& settings, Console
   return order;
 }
 
-RankOrder sortByHour(const TallyTables& tables, const Settings& settings, Console& console, int hour) {
+std::vector<std::int16_t> topOfHour(const TallyTables& tables, const Settings& settings, Console& console, int hour) {
   bool silent = settings.display.silent != 0;
   if (!silent) consolePrintf(console, ConsoleStream::Out, "時間帯別集計結果ソート中(%2d時)..."_con, hour);
-  const RankOrder order = exchangeSorted(tables.maxIdNo, [&](std::int16_t id) { return tables.idHourPosts[id][hour]; });
+  const auto column = static_cast<std::size_t>(hour);
+  std::uint32_t most = 0;
+  for (int id = 0; id <= tables.maxIdNo; ++id) most = std::max(most, tables.idHourPosts[static_cast<std::size_t>(id)][column]);
+  std::vector<std::int16_t> top;
+  for (int id = 0; most > 0 && id <= tables.maxIdNo; ++id) {
+    if (tables.idHourPosts[static_cast<std::size_t>(id)][column] == most) top.push_back(static_cast<std::int16_t>(id));
+  }
   if (!silent) consoleText(console, ConsoleStream::Out, "終了.\n"_con);
-  return order;
+  return top;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/console.h"
 #include "settings/settings.h"
@@ -40,5 +41,8 @@ inline RankOrder sortByPosts(const TallyTables& tables, bool byPosts, const Sett
 RankOrder sortByRes(const TallyTables& tables, const Settings& settings, Console& console);
 // By new threads (posts minus replies).
 RankOrder sortByNew(const TallyTables& tables, const Settings& settings, Console& console);
-// By posts within one hour of the day.
-RankOrder sortByHour(const TallyTables& tables, const Settings& settings, Console& console, int hour);
+// The head of the order by posts within one hour of the day: the IDs tied at the hour's most posts,
+// as the exchange procedure leaves them at the front, which is their order by ID number (no entry
+// has a greater key, so their run is never turned), with that sort's console texts. None when the
+// hour has no post.
+std::vector<std::int16_t> topOfHour(const TallyTables& tables, const Settings& settings, Console& console, int hour);

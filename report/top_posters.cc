@@ -2,6 +2,7 @@
 #include "report/top_posters.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "rank/rank_sorts.h"
 #include "report/percent_of.h"
@@ -29,21 +30,16 @@ void writeTopPosters(ReportFile& report, const Settings& settings, const TallyTa
                "Time         ID       Handle         Post   Post/T Post/A\n",
                "------------ -------- -------------- ------ ------ ------\n");
   for (int hour = 0; hour < MAX_HOURS; ++hour) {
-    const RankOrder order = sortByHour(tables, settings, console, hour);
+    const std::vector<std::int16_t> top = topOfHour(tables, settings, console, hour);
     reportPrintf(report, "%02d:00～%02d:59 "_sj, hour, hour);
-    if (tables.hourPosts[hour] == 0) {
+    // The hour's posts are its IDs' counts summed: only an hour without posts has no top poster.
+    if (top.empty()) {
       reportWrite(report, "書き込み無し\n"_sj);
       continue;
     }
-    // The hour's posts are its IDs' counts summed, so the first position holds a count above 0.
-    const int first = order[0];
-    const std::uint32_t topCount = tables.idHourPosts[first][hour];
-    writeRow(report, settings, tables, first, hour);
-    for (int position = 1; position < MAX_IDS; ++position) {
-      const int idNo = order[position];
-      if (tables.idHourPosts[idNo][hour] != topCount) break;
-      reportWrite(report, UNDER_TIME_LABEL);
-      writeRow(report, settings, tables, idNo, hour);
+    for (std::size_t i = 0; i < top.size(); ++i) {
+      if (i > 0) reportWrite(report, UNDER_TIME_LABEL);
+      writeRow(report, settings, tables, top[i], hour);
     }
   }
   writeSeam(report, settings, SEAM_AFTER_TOP_POSTERS);

@@ -17,6 +17,11 @@ struct ScanPlan {
   unsigned threads = 1;
   // The shortest stretch worth a thread of its own.
   std::uint64_t minStretchBytes = 32 * 1024 * 1024;
+  // How many times a thread that has read its stretch may take over the second half of what
+  // another has still to read (each such part holds a set of tables until it is added), and the
+  // least that such a split leaves on either side.
+  unsigned splitsAtMost = 0;
+  std::uint64_t minSplitBytes = 8 * 1024 * 1024;
 };
 
 // What the scan gives: its outcome and the tally it filled.

@@ -1,7 +1,12 @@
 // Stretches of the log planned at line starts, scanned by threads and added in log order.
 #include "tally/parallel_scan.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <iterator>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -72,37 +77,163 @@ std::uint64_t readRatherThanMap(DosTextReader& reader, std::size_t threads) {
 
 void mapAgain(DosTextReader& reader, std::uint64_t mappable) { reader.mappableSize = mappable; }
 
-// A stretch read by a thread of its own, through a reader of its own (opened before the thread
-// starts, as opening reads the log's reader, which this thread then reads through).
+// A stretch read by a thread, through a reader of that thread's own (a helper's is opened before
+// it starts, as opening reads the log's reader, which this thread then reads through). While it is
+// read, a thread that has read its own may take over the stretch's second half as a stretch of
+// its own.
 struct StretchWork {
   LogStretch stretch;
+  // Null for the first stretch, which is counted into the run's tables.
   std::unique_ptr<TallyTables> tables;
-  DosTextReader reader;
   StretchEnd end;
   // What a diagnosis scan notes in the stretch, lines counted from the stretch's start.
   ScanNotes notes;
   // The thread read the stretch: it could be started.
   bool read = false;
-  std::thread thread;
+  StretchSplit split;
+  // Guarded by the sharing's mutex: the stretch is being read, so that a split may be asked of
+  // it; it answered a split that its asker has not yet taken, with the part it gave up (start ==
+  // end when it gave none); and it gave none, as it had too little left, which it will not have
+  // more of.
+  bool reading = false;
+  bool answered = false;
+  LogStretch givenUp;
+  bool declined = false;
+};
+
+// The stretches of a scan in log order, and what the threads that read them share.
+struct StretchSharing {
+  std::mutex mutex;
+  std::condition_variable answered;
+  // In log order; a split's second half goes right after its first.
+  std::list<StretchWork> works;
+  // Guarded by mutex.
+  unsigned splitsLeft = 0;
+  std::uint64_t minSplitBytes = 0;
+  // Where the log's bytes end, for the last stretch, whose end is the log's.
+  std::uint64_t logEnd = 0;
+  TallyShape shape;
 };
 
 // The scan of one stretch, with notes for a diagnosis when Noting holds.
 template <bool Noting>
 StretchEnd scanOne(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
-                   ProgressDots& dots, ScanNotes& notes) {
+                   ProgressDots& dots, ScanNotes& notes, StretchSplit* split = nullptr) {
   if constexpr (Noting) {
-    return scanStretchNoting(log, stretch, settings, tables, dots, notes);
+    return scanStretchNoting(log, stretch, settings, tables, dots, notes, split);
   } else {
-    return scanStretch(log, stretch, settings, tables, dots);
+    return scanStretch(log, stretch, settings, tables, dots, split);
+  }
+}
+
+// The work's answer to a split asked of it, where its reader (log) stands at `at` and its stretch
+// ends at `end`: the line start halfway between is the end it keeps, and what lies after is given
+// up, when each side is at least the least a split leaves.
+std::uint64_t answerSplit(StretchSharing& sharing, StretchWork& work, const DosTextReader& log, std::uint64_t at,
+                          std::uint64_t end) {
+  const std::uint64_t last = std::min(end, sharing.logEnd);
+  std::uint64_t cut = 0;
+  if (last > at && last - at >= 2 * sharing.minSplitBytes) cut = lineStartFrom(log.fd, at + (last - at) / 2, last);
+  std::lock_guard lock(sharing.mutex);
+  work.split.asked.store(false, std::memory_order_relaxed);
+  work.answered = true;
+  work.givenUp = cut > at ? LogStretch{cut, end} : LogStretch{end, end};
+  if (cut > at) work.stretch.end = cut;
+  work.declined = cut <= at;
+  sharing.answered.notify_all();
+  return work.stretch.end;
+}
+
+// Reads the work through log into tables and notes, open to splits, then marks it read; a split
+// asked too late is answered with nothing given up.
+template <bool Noting>
+void readWork(StretchSharing& sharing, StretchWork& work, DosTextReader& log, TallyTables& tables, ProgressDots& dots,
+              ScanNotes& notes, const Settings& settings) {
+  work.split.answer = [&](std::uint64_t at, std::uint64_t end) { return answerSplit(sharing, work, log, at, end); };
+  work.end = scanOne<Noting>(log, work.stretch, settings, tables, dots, notes, &work.split);
+  std::lock_guard lock(sharing.mutex);
+  work.read = true;
+  work.reading = false;
+  if (work.split.asked.load(std::memory_order_relaxed)) {
+    work.split.asked.store(false, std::memory_order_relaxed);
+    work.answered = true;
+    work.givenUp = {work.stretch.end, work.stretch.end};
+  }
+  sharing.answered.notify_all();
+}
+
+// The bytes a work being read has still before it, as far as its reader told.
+std::uint64_t bytesLeft(const StretchSharing& sharing, const StretchWork& work) {
+  const std::uint64_t at = work.split.at.load(std::memory_order_relaxed);
+  const std::uint64_t end = std::min(work.stretch.end, sharing.logEnd);
+  return end > at ? end - at : 0;
+}
+
+// The work being read with the most left to read, enough for a split, that no other thread is
+// asking; the works' end when there is none, or when the splits are used up. Under the mutex.
+std::list<StretchWork>::iterator mostLeft(StretchSharing& sharing) {
+  auto most = sharing.works.end();
+  if (sharing.splitsLeft == 0) return most;
+  for (auto work = sharing.works.begin(); work != sharing.works.end(); ++work) {
+    if (!work->reading || work->declined || work->answered || work->split.asked.load(std::memory_order_relaxed)) {
+      continue;
+    }
+    if (bytesLeft(sharing, *work) < 2 * sharing.minSplitBytes) continue;
+    if (most == sharing.works.end() || bytesLeft(sharing, *work) > bytesLeft(sharing, *most)) most = work;
+  }
+  return most;
+}
+
+// Takes over the second half of what the work with the most left to read has still before it,
+// as a work of its own right after that one, ready to be read; nullptr when no work has enough
+// left, the splits are used up, or no tables can be made for it. The tables are made only when
+// there is a work to ask, as every thread comes here once its stretch is read.
+StretchWork* takeSplit(StretchSharing& sharing) {
+  {
+    std::lock_guard lock(sharing.mutex);
+    if (mostLeft(sharing) == sharing.works.end()) return nullptr;
+  }
+  std::unique_ptr<TallyTables> tables;
+  try {
+    tables = tallyTablesFor(sharing.shape);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  std::unique_lock lock(sharing.mutex);
+  for (;;) {
+    const auto most = mostLeft(sharing);
+    if (most == sharing.works.end()) return nullptr;
+    StretchWork& asked = *most;
+    asked.split.asked.store(true, std::memory_order_relaxed);
+    sharing.answered.wait(lock, [&] { return asked.answered; });
+    asked.answered = false;
+    if (asked.givenUp.start == asked.givenUp.end) continue;
+    --sharing.splitsLeft;
+    StretchWork& taken = *sharing.works.emplace(std::next(most));
+    taken.stretch = asked.givenUp;
+    taken.tables = std::move(tables);
+    taken.reading = true;
+    taken.split.at.store(taken.stretch.start, std::memory_order_relaxed);
+    return &taken;
+  }
+}
+
+// What a thread does once its first work is read: the second halves it can take over, read one
+// after the other through log, without dots.
+template <bool Noting>
+void readSplits(StretchSharing& sharing, DosTextReader& log, const Settings& settings) {
+  ProgressDots noDots;
+  while (StretchWork* work = takeSplit(sharing)) {
+    readWork<Noting>(sharing, *work, log, *work->tables, noDots, work->notes, settings);
   }
 }
 
 template <bool Noting>
-void readStretch(const Settings& settings, StretchWork& work) {
+void readStretches(StretchSharing& sharing, StretchWork& first, DosTextReader& log, const Settings& settings) {
   ProgressDots noDots;
-  work.end = scanOne<Noting>(work.reader, work.stretch, settings, *work.tables, noDots, work.notes);
-  dosClose(work.reader);
-  work.read = true;
+  readWork<Noting>(sharing, first, log, *first.tables, noDots, first.notes, settings);
+  readSplits<Noting>(sharing, log, settings);
+  dosClose(log);
 }
 
 // The pieces from the line start `from` up to the piece start `to`, read through log.
@@ -119,38 +250,38 @@ std::uint64_t piecesBetween(DosTextReader& log, std::uint64_t from, std::uint64_
 // before really ended (`frontier`) and read again from there when it went wrong; stops after a
 // stretch whose text ended, or that met a read error or ran out of memory anywhere.
 template <bool Noting>
-StretchEnd addStretches(DosTextReader& log, std::vector<StretchWork>& works, StretchEnd first, const Settings& settings,
+StretchEnd addStretches(DosTextReader& log, std::list<StretchWork>& works, const Settings& settings,
                         TallyTables& tables, ProgressDots& dots, ScanNotes& notes) {
-  StretchEnd last = first;
-  for (StretchWork& work : works) {
+  StretchEnd last = works.front().end;
+  for (auto work = std::next(works.begin()); work != works.end(); ++work) {
     if (last.textEnded || last.readError || last.outOfMemory) break;
     const std::uint64_t frontier = last.stoppedAt;
-    const bool right = work.read && work.end.firstRecordAt >= frontier && work.end.stoppedAt >= frontier;
+    const bool right = work->read && work->end.firstRecordAt >= frontier && work->end.stoppedAt >= frontier;
     // The lines before the stretch's first line, or the frontier's when it is read again.
     std::uint64_t linesBefore = tables.lineCount;
     if (right) {
       // The lines before the frontier were the last record's; the thread passed over them too.
-      if (frontier > work.stretch.start) {
-        const std::uint64_t passed = piecesBetween(log, work.stretch.start, frontier);
-        work.tables->lineCount -= passed;
+      if (frontier > work->stretch.start) {
+        const std::uint64_t passed = piecesBetween(log, work->stretch.start, frontier);
+        work->tables->lineCount -= passed;
         linesBefore -= passed;
       }
     } else {
       try {
-        work.tables = tallyTablesFor(tables.shape);
+        work->tables = tallyTablesFor(tables.shape);
       } catch (const std::bad_alloc&) {
         last.outOfMemory = true;
         break;
       }
       ProgressDots noDots;
-      work.notes = {};
-      work.end = scanOne<Noting>(log, {frontier, work.stretch.end}, settings, *work.tables, noDots, work.notes);
+      work->notes = {};
+      work->end = scanOne<Noting>(log, {frontier, work->stretch.end}, settings, *work->tables, noDots, work->notes);
     }
-    if constexpr (Noting) addNotes(notes, work.notes, linesBefore);
-    last = work.end;
-    countDots(dots, work.tables->totalPosts - (last.outOfMemory ? 1 : 0));
-    mergeStretchTables(tables, *work.tables);
-    work.tables.reset();
+    if constexpr (Noting) addNotes(notes, work->notes, linesBefore);
+    last = work->end;
+    countDots(dots, work->tables->totalPosts - (last.outOfMemory ? 1 : 0));
+    mergeStretchTables(tables, *work->tables);
+    work->tables.reset();
   }
   return last;
 }
@@ -161,32 +292,51 @@ StretchEnd scanAll(DosTextReader& log, const ScanPlan& plan, const Settings& set
   std::vector<LogStretch> stretches = planStretches(log, plan);
   if (stretches.size() == 1) return scanOne<Noting>(log, stretches.front(), settings, tables, dots, notes);
 
-  std::vector<StretchWork> works(stretches.size() - 1);
+  StretchSharing sharing;
+  sharing.splitsLeft = plan.splitsAtMost;
+  sharing.minSplitBytes = std::max<std::uint64_t>(plan.minSplitBytes, 1);
+  sharing.logEnd = log.mappableSize;
+  sharing.shape = tables.shape;
   try {
-    for (std::size_t i = 0; i < works.size(); ++i) {
-      works[i].stretch = stretches[i + 1];
-      works[i].tables = tallyTablesFor(tables.shape);
+    for (const LogStretch& stretch : stretches) {
+      StretchWork& work = sharing.works.emplace_back();
+      work.stretch = stretch;
+      work.split.at.store(stretch.start, std::memory_order_relaxed);
+      if (&work != &sharing.works.front()) work.tables = tallyTablesFor(tables.shape);
     }
   } catch (const std::bad_alloc&) {
     return scanOne<Noting>(log, {}, settings, tables, dots, notes);
   }
-  for (StretchWork& work : works) {
-    if (!dosOpenSharing(work.reader, log)) continue;
-    readRatherThanMap(work.reader, stretches.size());
-    try {
-      work.thread = std::thread(readStretch<Noting>, std::cref(settings), std::ref(work));
-    } catch (const std::system_error&) {
-      // Not started: read in this thread when its turn comes.
-      dosClose(work.reader);
-    }
-  }
+  // The threads' readers, one a stretch after the first, each closed by its thread.
+  std::vector<DosTextReader> readers(sharing.works.size() - 1);
+  std::vector<std::thread> threads;
   const std::uint64_t mappable = readRatherThanMap(log, stretches.size());
-  const StretchEnd first = scanOne<Noting>(log, stretches.front(), settings, tables, dots, notes);
-  for (StretchWork& work : works) {
-    if (work.thread.joinable()) work.thread.join();
+  StretchWork& first = sharing.works.front();
+  {
+    // A thread that has read its stretch looks through the works for one to split: they are all
+    // set up before any thread can.
+    std::lock_guard lock(sharing.mutex);
+    auto reader = readers.begin();
+    for (auto work = std::next(sharing.works.begin()); work != sharing.works.end(); ++work, ++reader) {
+      if (!dosOpenSharing(*reader, log)) continue;
+      readRatherThanMap(*reader, stretches.size());
+      work->reading = true;
+      try {
+        threads.emplace_back(readStretches<Noting>, std::ref(sharing), std::ref(*work), std::ref(*reader),
+                             std::cref(settings));
+      } catch (const std::system_error&) {
+        // Not started: read in this thread when its turn comes.
+        work->reading = false;
+        dosClose(*reader);
+      }
+    }
+    first.reading = true;
   }
+  readWork<Noting>(sharing, first, log, tables, dots, notes, settings);
+  readSplits<Noting>(sharing, log, settings);
+  for (std::thread& thread : threads) thread.join();
   mapAgain(log, mappable);
-  return addStretches<Noting>(log, works, first, settings, tables, dots, notes);
+  return addStretches<Noting>(log, sharing.works, settings, tables, dots, notes);
 }
 
 }  // namespace

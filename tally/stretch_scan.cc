@@ -124,8 +124,20 @@ struct StretchCounting {
   ProgressDots& dots;
   ScanNotes* notes;
   StretchEnd& end;
+  const DosTextReader& log;
+  StretchSplit* split;
+  // Where the last split was answered: the loop reads on from there before it stops again.
+  std::uint64_t answeredAt = UINT64_MAX;
   // The line of the open record's header, as the notes give it.
   std::uint64_t headerLine = 0;
+
+  // Enough when another thread asks for a split: the loop stops where the next record may start.
+  bool enough() {
+    if (split == nullptr) return false;
+    const std::uint64_t at = dosTell(log);
+    split->at.store(at, std::memory_order_relaxed);
+    return at != answeredAt && split->asked.load(std::memory_order_relaxed);
+  }
 
   void passed(std::uint64_t pieces) { tables.lineCount += pieces; }
 
@@ -162,7 +174,7 @@ struct StretchCounting {
 
 template <bool Noting>
 StretchEnd scanRecords(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
-                       ProgressDots& dots, ScanNotes* notes) {
+                       ProgressDots& dots, ScanNotes* notes, StretchSplit* split) {
   const RecordFilter filter{settings.periodStart, settings.periodEnd, settings.boardEnabled};
   StretchEnd end;
   log.stopAt = stretch.end;
@@ -170,8 +182,19 @@ StretchEnd scanRecords(DosTextReader& log, const LogStretch& stretch, const Sett
     end.textEnded = end.readError = true;
     return end;
   }
-  StretchCounting<Noting> counting{tables, dots, notes, end};
-  if (readRecords(log, stretch.end, filter, settings, counting) == RecordsEnd::TextEnded) end.textEnded = true;
+  StretchCounting<Noting> counting{tables, dots, notes, end, log, split};
+  // The loop reads on from where a split stopped it, to the end the split leaves: it keeps nothing
+  // from one record to the next but where the log stands.
+  for (;;) {
+    const RecordsEnd ended = readRecords(log, log.stopAt, filter, settings, counting);
+    if (ended == RecordsEnd::Enough) {
+      counting.answeredAt = dosTell(log);
+      log.stopAt = split->answer(counting.answeredAt, log.stopAt);
+      continue;
+    }
+    if (ended == RecordsEnd::TextEnded) end.textEnded = true;
+    break;
+  }
   addKeptMessages(tables);
   if (tables.boardRecounts.kept.carryLost) end.outOfMemory = true;
   end.stoppedAt = dosTell(log);
@@ -188,13 +211,13 @@ void countDots(ProgressDots& dots, std::uint64_t posts) {
 }
 
 StretchEnd scanStretch(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
-                       ProgressDots& dots) {
-  return scanRecords<false>(log, stretch, settings, tables, dots, nullptr);
+                       ProgressDots& dots, StretchSplit* split) {
+  return scanRecords<false>(log, stretch, settings, tables, dots, nullptr, split);
 }
 
 StretchEnd scanStretchNoting(DosTextReader& log, const LogStretch& stretch, const Settings& settings,
-                             TallyTables& tables, ProgressDots& dots, ScanNotes& notes) {
-  return scanRecords<true>(log, stretch, settings, tables, dots, &notes);
+                             TallyTables& tables, ProgressDots& dots, ScanNotes& notes, StretchSplit* split) {
+  return scanRecords<true>(log, stretch, settings, tables, dots, &notes, split);
 }
 
 void settleRescans(TallyTables& tables) {

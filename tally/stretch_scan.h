@@ -2,7 +2,9 @@
 // of tally tables. The whole log is one stretch; a log read by several threads is cut into more.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "platform/console.h"
 #include "platform/dos_text_reader.h"
@@ -47,16 +49,29 @@ struct ProgressDots {
 // Dots for `posts` more counted messages, as if they were counted one by one.
 void countDots(ProgressDots& dots, std::uint64_t posts);
 
+// A stretch that another thread may ask, while it is read, to give up its part after some line
+// start: the reader looks at `asked` before each record, and when it is set calls `answer` with
+// where it stands (the start of a piece, which may lie inside a line longer than a piece) and the
+// end of its stretch, and reads on to the end that answer gives back (a line start after where it
+// stands, or the end it had); answer clears `asked`. It stops for an answer at most once where it
+// stands: still asked, it answers again after the next record.
+struct StretchSplit {
+  std::atomic<bool> asked{false};
+  // Where the reader stood at its last record.
+  std::atomic<std::uint64_t> at{0};
+  std::function<std::uint64_t(std::uint64_t at, std::uint64_t end)> answer;
+};
+
 // Reads the stretch from its start and counts its messages into tables, which hold what earlier
 // stretches counted or nothing; prints its dots as it goes. log.stopAt is the stretch's end
-// afterwards.
+// afterwards, after any split (when split is given).
 StretchEnd scanStretch(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
-                       ProgressDots& dots);
+                       ProgressDots& dots, StretchSplit* split = nullptr);
 
 // As scanStretch, and notes in notes (which it adds to) why each record it did not count was not
 // counted, for a diagnosis. The tables and the console come out as scanStretch gives them.
 StretchEnd scanStretchNoting(DosTextReader& log, const LogStretch& stretch, const Settings& settings,
-                             TallyTables& tables, ProgressDots& dots, ScanNotes& notes);
+                             TallyTables& tables, ProgressDots& dots, ScanNotes& notes, StretchSplit* split = nullptr);
 
 // Settles which boards the board-by-board stage must read from the log, once every stretch is
 // counted into tables.

@@ -122,6 +122,30 @@ TEST(BoardIdTable, HeadingRowsLimitTotalAndAllLines) {
            "ABC007   r                  2     0     2 100.00   0.00 100.00\n"_sj + ID_SEPARATOR +
            "All      計     1 名        2     0     2          0.00 100.00\n\n"_sj,
        UNSORTED},
+      // Shares are written once per count and column; a count past those kept is written alone.
+      {"a count of hundreds beside small ones", 0, 0, 32767,
+       [](BoardFixture& fixture) {
+         fixture.counts.idPosts[1] = 300;
+         fixture.counts.idRes[1] = 0;
+         fixture.counts.totalPosts = 307;
+         fixture.counts.totalRes = 4;
+       },
+       "\n<05> 雑談\n\n"_sj + ID_HEADER + ID_SEPARATOR +
+           "ABC001   たろう           300   300     0  97.72  99.01   0.00\n"
+           "ABC002   はなこ             3     0     3   0.98   0.00  75.00\n"
+           "ABC003   ぽち               3     3     0   0.98   0.99   0.00\n"
+           "ABC005   x                  1     0     1   0.33   0.00  25.00\n"_sj +
+           ID_SEPARATOR + "All      計     4 名      307   303     4         98.70   1.30\n\n"_sj,
+       UNSORTED},
+      // Every LF of a row is stored as CR LF, one in the printed ID too.
+      {"an ID name that holds an LF", 0, 0, 32767, [](BoardFixture& fixture) { fixture.settings.env.idNam = "A\nC"; },
+       "\n<05> 雑談\n\n"_sj + ID_HEADER + ID_SEPARATOR +
+           "A\nC001   たろう             5     3     2  41.67  50.00  33.33\n"
+           "A\nC002   はなこ             3     0     3  25.00   0.00  50.00\n"
+           "A\nC003   ぽち               3     3     0  25.00  50.00   0.00\n"
+           "A\nC005   x                  1     0     1   8.33   0.00  16.67\n"_sj +
+           ID_SEPARATOR + "All      計     4 名       12     6     6         50.00  50.00\n\n"_sj,
+       UNSORTED},
       {"a board without posts writes nothing", 1, 1, 32767, [](BoardFixture& fixture) { fixture.counts.totalPosts = 0; }, "", ""},
   };
   for (const Case& c : cases) {

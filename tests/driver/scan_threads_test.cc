@@ -68,6 +68,39 @@ TEST(ScanThreads, DefaultFromProcessorsMemoryAndLogSize) {
   }
 }
 
+TEST(ScanThreads, SplitsFromWhatTheMemoryHoldsBeyondTheThreads) {
+  struct Case {
+    unsigned threads;
+    std::uint64_t memoryBudget;
+    unsigned splits;
+  };
+  // Two threads map the log: 4 MiB and 2 x 5 MiB leave room for one split of 1.25 MiB in 16 MiB.
+  // More read into buffers, at 1.5 MiB a thread.
+  const Case cases[] = {
+      // One thread reads in one pass: nothing to split.
+      {1, RUN_MEMORY_BUDGET, 0},
+      {2, RUN_MEMORY_BUDGET, 1},
+      {2, 14 * MIB + SPLIT_MEMORY, 1},
+      {2, 14 * MIB + SPLIT_MEMORY - 1, 0},
+      {2, 0, 0},
+      // At most one a thread.
+      {3, RUN_MEMORY_BUDGET, 3},
+      {4, RUN_MEMORY_BUDGET, 4},
+      // What the memory holds beyond the threads.
+      {6, RUN_MEMORY_BUDGET, 2},
+      {8, RUN_MEMORY_BUDGET, 0},
+      {12, RUN_MEMORY_BUDGET, 0},
+      {4, 4 * MIB + 4 * 1536 * 1024 + SPLIT_MEMORY, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scanSplitsWithin(c.threads, c.memoryBudget), c.splits) << c.threads << " threads, " << c.memoryBudget;
+  }
+  // The plan takes them for its threads, the ones TLZ_THREADS asks for too.
+  EXPECT_EQ(scanPlanFor(nullptr, 4, RUN_MEMORY_BUDGET).splitsAtMost, 4u);
+  EXPECT_EQ(scanPlanFor("1", 2, RUN_MEMORY_BUDGET).splitsAtMost, 0u);
+  EXPECT_EQ(scanPlanFor("8", 2, RUN_MEMORY_BUDGET).splitsAtMost, 0u);
+}
+
 TEST(ScanThreads, MemoryBudgetIsTheTargetOrWhatIsFree) {
   EXPECT_EQ(runMemoryBudget(0), RUN_MEMORY_BUDGET);
   EXPECT_EQ(runMemoryBudget(8 * GIB), RUN_MEMORY_BUDGET);

@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <cstdint>
+#include <string>
+
 #include "support/test_support.h"
 
 namespace {
@@ -17,6 +24,31 @@ TEST(ReportFile, StoresEveryLfAsCrLf) {
   reportPrintf(report, "%s\n", large.c_str());
   EXPECT_TRUE(reportClose(report));
   EXPECT_EQ(readFile(dir / "r"), "a\r\nb\r\n\r\nc   42|x  |\r\n" + large + "\r\n");
+}
+
+// The run's report reserves its blocks as it grows, where the file system can, and gives back at
+// the close those it did not need: the file holds its bytes and takes no more room than they do.
+TEST(ReportFile, AReportReplacingItsTargetHoldsItsBytesAndNoMoreRoom) {
+  TempDir dir;
+  writeFile(dir / "r", "last month's report");
+  ReportFile report;
+  ASSERT_TRUE(reportCreateReplacing(report, dir / "r"));
+  std::string expected;
+  for (int i = 0; i < 40000; ++i) {
+    const std::string row = "row " + std::to_string(i) + std::string(i % 50, 'x');
+    reportWrite(report, row + "\n");
+    expected += row + "\r\n";
+  }
+  ASSERT_TRUE(reportClose(report));
+  PendingFile* const placed[] = {&report.placement};
+  ASSERT_TRUE(pendingPlace(placed));
+  EXPECT_EQ(readFile(dir / "r"), expected);
+#ifndef _WIN32
+  struct stat status;
+  ASSERT_EQ(::stat((dir / "r").c_str(), &status), 0);
+  // Blocks of 512 bytes, the last of the file's own blocks of up to 64 KiB counted whole.
+  EXPECT_LE(static_cast<std::uint64_t>(status.st_blocks) * 512, expected.size() + 64 * 1024);
+#endif
 }
 
 TEST(ReportFile, CreateTruncatesAndRefusesFolders) {
@@ -61,6 +93,7 @@ TEST(ReportFile, InMemoryReportIsAddedAsItStands) {
   std::string expected = "head\r\n";
   for (int i = 0; i < 30000; ++i) expected += "row\r\n";
   EXPECT_EQ(readFile(dir / "MSG.RNK"), expected + "tail\r\n");
+  EXPECT_EQ(report.written, expected.size() + 6);
 }
 
 }  // namespace

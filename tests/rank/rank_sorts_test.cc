@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <span>
 #include <vector>
 
 #include "platform/cp932.h"
+#include "rank/exchange_order.h"
 #include "support/test_support.h"
 
 namespace {
@@ -36,9 +39,9 @@ TEST(RankSorts, WorkedExampleByEveryKey) {
   // Posts minus replies is 10 for every ID: from the identity, nothing moves.
   EXPECT_EQ(orderPrefix(sortByNew(*f.tables, *f.settings, f.console.console()), 5),
             (std::vector<std::int16_t>{0, 1, 2, 3, 4}));
-  EXPECT_EQ(orderPrefix(sortByHour(*f.tables, *f.settings, f.console.console(), 17), 5), sorted);
-  EXPECT_EQ(orderPrefix(sortByHour(*f.tables, *f.settings, f.console.console(), 3), 5),
-            (std::vector<std::int16_t>{0, 1, 2, 3, 4}));
+  // The hour's head is the run of its greatest key: 7, ID 3 alone; an hour without posts has none.
+  EXPECT_EQ(topOfHour(*f.tables, *f.settings, f.console.console(), 17), std::vector<std::int16_t>{3});
+  EXPECT_EQ(topOfHour(*f.tables, *f.settings, f.console.console(), 3), std::vector<std::int16_t>{});
   for (int id = 0; id < 5; ++id) f.tables->idPosts[id] = keys[id];
   EXPECT_EQ(orderPrefix(sortByPosts(*f.tables, true, *f.settings, f.console.console()), 5), sorted);
   // The same posts given apart from the tally, as a per-board table's are.
@@ -94,6 +97,29 @@ TEST(RankSorts, PostsSortOffGivesTheIdentity) {
   EXPECT_EQ(f.console.out(), "\b\n");
 }
 
+// The head of an hour is what the exchange procedure puts first: on counts with many ties, the IDs
+// tied at the greatest count, in the procedure's order of them.
+TEST(RankSorts, TopOfAnHourIsTheHeadOfItsExchangeOrder) {
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 300; ++trial) {
+    Fixture f;
+    f.settings->display.silent = 1;
+    const int n = 1 + trial % 70;
+    f.tables->maxIdNo = static_cast<std::int16_t>(n - 1);
+    std::vector<std::uint32_t> keys(static_cast<std::size_t>(n));
+    for (std::uint32_t& key : keys) key = static_cast<std::uint32_t>(random() % (1 + trial % 6));
+    for (int id = 0; id < n; ++id) f.tables->idHourPosts[static_cast<std::size_t>(id)][5] = keys[static_cast<std::size_t>(id)];
+    RankOrder order = identityOrder();
+    exchangeOrder(std::span<std::int16_t>(order.data(), static_cast<std::size_t>(n)), keys);
+    std::vector<std::int16_t> head;
+    const std::uint32_t most = keys[static_cast<std::size_t>(order[0])];
+    for (int i = 0; most > 0 && i < n && keys[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])] == most; ++i) {
+      head.push_back(order[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(topOfHour(*f.tables, *f.settings, f.console.console(), 5), head) << "trial " << trial;
+  }
+}
+
 TEST(RankSorts, ConsoleTexts) {
   struct Case {
     const char* name;
@@ -108,10 +134,18 @@ TEST(RankSorts, ConsoleTexts) {
        "「キー：レス数」でソート中...終了.\n"_sj},
       {"new", [](const TallyTables& t, const Settings& s, Console& c) { return sortByNew(t, s, c); }, 0,
        "「キー：新規数」でソート中...終了.\n"_sj},
-      {"hour 7", [](const TallyTables& t, const Settings& s, Console& c) { return sortByHour(t, s, c, 7); }, 0,
-       "時間帯別集計結果ソート中( 7時)...終了.\n"_sj},
-      {"hour 23", [](const TallyTables& t, const Settings& s, Console& c) { return sortByHour(t, s, c, 23); }, 0,
-       "時間帯別集計結果ソート中(23時)...終了.\n"_sj},
+      {"hour 7",
+       [](const TallyTables& t, const Settings& s, Console& c) {
+         topOfHour(t, s, c, 7);
+         return identityOrder();
+       },
+       0, "時間帯別集計結果ソート中( 7時)...終了.\n"_sj},
+      {"hour 23",
+       [](const TallyTables& t, const Settings& s, Console& c) {
+         topOfHour(t, s, c, 23);
+         return identityOrder();
+       },
+       0, "時間帯別集計結果ソート中(23時)...終了.\n"_sj},
   };
   for (const Case& c : cases) {
     for (std::int16_t silent : {0, 1}) {

@@ -19,6 +19,7 @@
 #include "platform/cp932.h"
 #include "support/seeded_runs.h"
 #include "support/test_support.h"
+#include "tally/stretch_scan.h"
 
 namespace {
 
@@ -47,6 +48,11 @@ ScanResult scan(const std::string& logPath, const Settings& settings, const Scan
 
 // Every stretch as short as the plan allows: the cuts fall wherever the log's size puts them.
 ScanPlan threads(unsigned count) { return {.threads = count, .minStretchBytes = 1}; }
+
+// The same, and a thread that has read its stretch splits another's whenever one is left to read.
+ScanPlan splitting(unsigned count) {
+  return {.threads = count, .minStretchBytes = 1, .splitsAtMost = 4 * count, .minSplitBytes = 1};
+}
 
 void expectSameScan(const ScanResult& one, const ScanResult& parts, const std::string& label) {
   EXPECT_EQ(one.stopStatus, parts.stopStatus) << label;
@@ -103,12 +109,55 @@ TEST(ParallelScan, GivesWhatOnePassGivesOnGeneratedLogs) {
       const ScanResult one = scan(log, settings, {});
       ASSERT_EQ(one.stopStatus, 0);
       for (unsigned count : THREAD_COUNTS) {
-        expectSameScan(one, scan(log, settings, threads(count)),
-                       "kind " + std::to_string(kind) + ", seed " + std::to_string(seed) + ", threads " +
-                           std::to_string(count));
+        const std::string label =
+            "kind " + std::to_string(kind) + ", seed " + std::to_string(seed) + ", threads " + std::to_string(count);
+        expectSameScan(one, scan(log, settings, threads(count)), label);
+        expectSameScan(one, scan(log, settings, splitting(count)), label + ", splitting");
       }
     }
   }
+}
+
+// A stretch's scan asked to split at every record for a while stops there and reads on each time,
+// then ends where its answer cuts the stretch: as the scan of the stretch up to the cut does.
+TEST(ParallelScan, AStretchAskedToSplitReadsOnToTheEndItKeeps) {
+  TempDir dir;
+  const std::string log = makeLog(dir, LOG_SIZE, 3, {"--header-subjects", "4", "--long-lines", "2"});
+  const std::string bytes = readFile(log);
+  const std::uint64_t cut = bytes.find('\n', bytes.size() / 2) + 1;
+  const Settings settings = settingsFor(3);
+  const auto scanUpTo = [&](std::uint64_t end, StretchSplit* split) {
+    DosTextReader reader;
+    EXPECT_TRUE(dosOpen(reader, log));
+    ScanResult result;
+    result.tables = tallyTablesFor(tallyShapeFor(settings, true));
+    ProgressDots noDots;
+    const StretchEnd stretchEnd = scanStretch(reader, {0, end}, settings, *result.tables, noDots, split);
+    dosClose(reader);
+    return std::pair{std::move(result), stretchEnd};
+  };
+  StretchSplit split;
+  split.asked = true;
+  int answers = 0;
+  std::uint64_t lastAt = 0;
+  split.answer = [&](std::uint64_t at, std::uint64_t end) {
+    // Asked again at once, the scan reads on before it answers again.
+    EXPECT_TRUE(answers == 0 || at > lastAt) << at;
+    ++answers;
+    lastAt = at;
+    EXPECT_EQ(end, UINT64_MAX);
+    if (at < cut / 2) return end;
+    split.asked = false;
+    return cut;
+  };
+  const auto [asked, askedEnd] = scanUpTo(UINT64_MAX, &split);
+  const auto [plain, plainEnd] = scanUpTo(cut, nullptr);
+  EXPECT_GT(answers, 100);
+  expectSameScan(plain, asked, "asked to split");
+  EXPECT_EQ(askedEnd.stoppedAt, plainEnd.stoppedAt);
+  EXPECT_EQ(askedEnd.firstRecordAt, plainEnd.firstRecordAt);
+  EXPECT_FALSE(askedEnd.textEnded);
+  EXPECT_LE(split.at.load(), askedEnd.stoppedAt);
 }
 
 std::string header(int id) {
