@@ -1,4 +1,5 @@
-// The four sorts over one exchange procedure, each with its console texts.
+// The rank sorts over one exchange procedure, and the head of an hour's order, each with its
+// console texts.
 #include "rank/rank_sorts.h"
 
 #include <algorithm>

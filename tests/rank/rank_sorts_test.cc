@@ -1,5 +1,5 @@
-// The four rank sorts on the tally tables: their keys, the positions they touch, the orders they
-// give from the identity, and their console texts.
+// The rank sorts on the tally tables and the head of an hour's order: their keys, the positions
+// they touch, the orders they give from the identity, and their console texts.
 #include "rank/rank_sorts.h"
 
 #include <gtest/gtest.h>
