@@ -42,30 +42,32 @@ struct Mending {
 const CountedMessage& lastMessage(const Mending& m, std::uint64_t k) { return m.last[k - (m.posts - m.last.size())]; }
 
 // The messages of a board as the scan counted them, read again as the scan read them from message
-// `index` on: those from `first` on are kept, up to the board's last.
+// `index` on: those from `first` on are kept, up to message `end`.
 struct ScanMessagesOfBoard {
   std::size_t board;
   std::uint64_t index;
   std::uint64_t first;
-  std::uint64_t posts;
+  std::uint64_t end;
   std::vector<CountedMessage> messages;
 
   bool count(const LogRecord& record, int idNo) {
     if (static_cast<std::size_t>(record.boardIndex()) != board) return true;
     if (index >= first) messages.push_back({record.offset, static_cast<std::int16_t>(idNo), record.isReply});
-    return ++index < posts;
+    return ++index < end;
   }
 };
 
 // Makes at least the last `wanted` messages of the scan known (at most all of them), twice as many
 // as were known at the least, so that wanting more now and then costs about what the most wanted
-// does: they are read from the kept place at or before the first of them, which lies about as far
-// before it as it lies before the board's end. False when they cannot be read.
+// does: those not known yet are read from the kept place at or before the first of them, which
+// lies about as far before it as it lies before the board's end. False when they cannot be read.
 bool knowLast(Mending& m, std::uint64_t wanted) {
   if (m.last.size() >= wanted) return true;
   const std::uint64_t known = std::min<std::uint64_t>(m.posts, std::max<std::uint64_t>(wanted, 2 * m.last.size()));
-  const MessagePlace place = placeAtOrBefore(m.tally.boardRecounts.places[m.board], m.posts - known);
-  ScanMessagesOfBoard reading{m.board, place.index, m.posts - known, m.posts, {}};
+  const std::uint64_t first = m.posts - known;
+  const std::uint64_t end = m.posts - m.last.size();
+  const MessagePlace place = placeAtOrBefore(m.tally.boardRecounts.places[m.board], first);
+  ScanMessagesOfBoard reading{m.board, place.index, first, end, {}};
   reading.messages.reserve(known);
   if (!dosSeek(m.log, place.offset)) {
     m.failed = true;
@@ -76,10 +78,11 @@ bool knowLast(Mending& m, std::uint64_t wanted) {
   m.log.mapWindow = DOS_MAP_WINDOW;
   readRecords(m.log, UINT64_MAX, m.scanFilter, m.settings, reading);
   m.log.mapWindow = mapWindow;
-  if (reading.messages.size() != known || dosReadFailed(m.log)) {
+  if (reading.messages.size() != end - first || dosReadFailed(m.log)) {
     m.failed = true;
     return false;
   }
+  reading.messages.insert(reading.messages.end(), m.last.begin(), m.last.end());
   m.last = std::move(reading.messages);
   return true;
 }

@@ -8,8 +8,8 @@
 // than MESSAGE_PLACE_REACH times those from the later one to the board's end, or
 // MESSAGE_PLACE_SPACING where that is more. The message d messages before the end thus has a kept
 // place at most max(MESSAGE_PLACE_SPACING, MESSAGE_PLACE_REACH * d) messages before it, and its
-// reading costs about as much as the messages it gives; the places of a board are a few dozen at
-// most, whatever the log's length.
+// reading costs about as much as the messages it gives; a board keeps two dozen places at most,
+// whatever the log's length.
 #pragma once
 
 #include <array>
@@ -26,9 +26,9 @@ struct MessagePlace {
 // A place is kept at every message whose index is a multiple of this.
 inline constexpr std::uint32_t MESSAGE_PLACE_SPACING = 64;
 inline constexpr std::uint64_t MESSAGE_PLACE_REACH = 4;
-// Room for any board: for n messages the rule keeps fewer than 2 log5(n / 65) + 4 places, 27 for
-// n = 2^32, and the first message's.
-inline constexpr std::size_t MESSAGE_PLACES_KEPT = 32;
+// For n messages the rule keeps fewer than 2 log5(n / 65) + 4 places: room for boards of 600
+// million messages. (Past that, places go that the rule would keep, which makes readings longer.)
+inline constexpr std::size_t MESSAGE_PLACES_KEPT = 24;
 
 struct MessagePlaces {
   // In log order; once a message is counted, places[0] is the board's first message.

@@ -46,7 +46,7 @@ struct CountedMessage {
 // The hazards listed at most: past them, boards are read whole from the log again.
 inline constexpr std::size_t HAZARDS_LISTED_AT_MOST = 32 * 1024;
 // The last counted messages kept per board.
-inline constexpr std::size_t LAST_MESSAGES_KEPT = 64;
+inline constexpr std::size_t LAST_MESSAGES_KEPT = 32;
 
 struct BoardRecounts {
   // Per board (at index number - 1) and ID number. On the heap, as the table is far larger than
