@@ -29,8 +29,7 @@ void thin(MessagePlaces& places, std::uint64_t posts) {
 
 void keepPlace(MessagePlaces& places, const MessagePlace& place, std::uint64_t posts) {
   if (places.count == MESSAGE_PLACES_KEPT) thin(places, posts);
-  // Only a board of more messages than the room is made for gets here: a place between the first
-  // and the latest goes, which makes a reading longer and nothing else.
+  // Only a board of more messages than the room is made for gets here.
   if (places.count == MESSAGE_PLACES_KEPT) {
     std::copy(places.places.begin() + 2, places.places.end(), places.places.begin() + 1);
     --places.count;

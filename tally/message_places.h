@@ -25,9 +25,10 @@ struct MessagePlace {
 
 // A place is kept at every message whose index is a multiple of this.
 inline constexpr std::uint32_t MESSAGE_PLACE_SPACING = 64;
-inline constexpr std::uint64_t MESSAGE_PLACE_REACH = 4;
-// For n messages the rule keeps fewer than 2 log5(n / 65) + 4 places: room for boards of 600
-// million messages. (Past that, places go that the rule would keep, which makes readings longer.)
+inline constexpr std::uint64_t MESSAGE_PLACE_REACH = 2;
+// For n messages the rule keeps fewer than 2 log3(n / 65) + 4 places, and two dozen are room for
+// boards of 85 million messages. Past that, the earliest places but the first go first, which
+// only makes readings far from the board's end longer.
 inline constexpr std::size_t MESSAGE_PLACES_KEPT = 24;
 
 struct MessagePlaces {

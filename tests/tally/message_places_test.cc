@@ -51,14 +51,28 @@ void expectPlacesFor(const MessagePlaces& places, std::uint64_t posts, const cha
 TEST(MessagePlaces, TheScanKeepsFewPlacesDenseNearTheEnd) {
   MessagePlaces places;
   std::uint64_t posts = 0;
-  for (const std::uint64_t upTo : {1ull, 64ull, 65ull, 2048ull, 2049ull, 100'000ull, 3'000'000ull, 20'000'000ull}) {
+  for (const std::uint64_t upTo : {1ull, 64ull, 65ull, 2048ull, 2049ull, 100'000ull, 3'000'000ull}) {
     const std::size_t mostLeft = keepAsTheScan(places, posts, upTo);
     posts = upTo;
     expectPlacesFor(places, posts, "one stretch");
-    // Letting go what the rule does not need leaves far fewer places than the room (the latest one
-    // added): the other way of making room is never needed.
-    const double fromTheRule = 2 * std::log(static_cast<double>(std::max<std::uint64_t>(posts, 65)) / 65) / std::log(5.0) + 5;
+    // Letting go what the rule does not need leaves room for the latest place, far fewer than the
+    // room on a board of this size.
+    const double fromTheRule = 2 * std::log(static_cast<double>(std::max<std::uint64_t>(posts, 65)) / 65) / std::log(3.0) + 5;
     EXPECT_LE(mostLeft, fromTheRule) << posts;
+  }
+}
+
+// Past the messages the room is made for, the earliest places go first: the first message's place
+// and those near the board's end stay as the rule wants them.
+TEST(MessagePlaces, ABoardPastTheRoomKeepsItsPlacesNearTheEnd) {
+  MessagePlaces places;
+  const std::uint64_t posts = 100'000'000;
+  keepAsTheScan(places, 0, posts);
+  EXPECT_EQ(places.places[0], placeOf(0));
+  for (std::uint64_t fromEnd = 1; fromEnd < 1'000'000; fromEnd = fromEnd * 3 + 1) {
+    const MessagePlace place = placeAtOrBefore(places, posts - fromEnd);
+    EXPECT_LE(posts - fromEnd - place.index, std::max<std::uint64_t>(MESSAGE_PLACE_SPACING, MESSAGE_PLACE_REACH * fromEnd))
+        << fromEnd;
   }
 }
 
