@@ -57,28 +57,83 @@ struct ScanMessagesOfBoard {
   }
 };
 
+// The messages of every board as the scan counted them, read again as the scan read them, up to
+// atMost of them.
+struct ScanMessagesOfAllBoards {
+  std::size_t atMost;
+  std::array<std::vector<CountedMessage>, MAX_BOARDS> boards{};
+  std::size_t messages = 0;
+
+  bool count(const LogRecord& record, int idNo) {
+    boards[static_cast<std::size_t>(record.boardIndex())].push_back(
+        {record.offset, static_cast<std::int16_t>(idNo), record.isReply});
+    return ++messages < atMost;
+  }
+};
+
+// Reads the records of the log from offset as the scan read them, until end, the text's end or
+// the Counting's stop, in windows made for a long stretch. False when the seek or a read failed.
+template <typename Counting>
+bool readAsTheScan(Mending& m, std::uint64_t offset, std::uint64_t end, Counting& counting, RecordsEnd& ended) {
+  if (!dosSeek(m.log, offset)) return false;
+  const std::size_t mapWindow = m.log.mapWindow;
+  m.log.mapWindow = DOS_MAP_WINDOW;
+  ended = readRecords(m.log, end, m.scanFilter, m.settings, counting);
+  m.log.mapWindow = mapWindow;
+  return !dosReadFailed(m.log);
+}
+
+// Makes the scan's tail hold at least the board's last `known` messages (the scan has as many),
+// reading the log from the kept place at or before the first of them to where the tail began.
+// False, with the tail as it was, when that would take it past its room; false and failed when the
+// log cannot be read.
+bool tailHolds(Mending& m, std::uint64_t known) {
+  ScanTail& tail = m.learned.scanTail;
+  if (tail.boards[m.board].size() >= known) return true;
+  // The tail holds every message from its start on, so the place lies before it.
+  const MessagePlace place = placeAtOrBefore(m.tally.boardRecounts.places[m.board], m.posts - known);
+  const std::uint64_t until = std::min(tail.from, m.log.sizeAtStart);
+  if (tail.messages >= tail.room || until - place.offset > tail.bytesAtMost) return false;
+  ScanMessagesOfAllBoards reading{tail.room - tail.messages};
+  RecordsEnd ended;
+  if (!readAsTheScan(m, place.offset, tail.from, reading, ended)) {
+    m.failed = true;
+    return false;
+  }
+  if (ended == RecordsEnd::Stopped) return false;
+  for (std::size_t board = 0; board < MAX_BOARDS; ++board) {
+    std::vector<CountedMessage>& earlier = reading.boards[board];
+    earlier.insert(earlier.end(), tail.boards[board].begin(), tail.boards[board].end());
+    tail.boards[board] = std::move(earlier);
+  }
+  tail.messages += reading.messages;
+  tail.from = place.offset;
+  if (tail.boards[m.board].size() >= known) return true;
+  m.failed = true;
+  return false;
+}
+
 // Makes at least the last `wanted` messages of the scan known (at most all of them), twice as many
 // as were known at the least, so that wanting more now and then costs about what the most wanted
-// does: those not known yet are read from the kept place at or before the first of them, which
-// lies about as far before it as it lies before the board's end. False when they cannot be read.
+// does. They come from the scan's tail, which the boards share, or else are read for the board
+// alone: either way from the kept place at or before the first of them, which lies at most about
+// twice as far before it as it lies before the board's end. False when they cannot be read.
 bool knowLast(Mending& m, std::uint64_t wanted) {
   if (m.last.size() >= wanted) return true;
   const std::uint64_t known = std::min<std::uint64_t>(m.posts, std::max<std::uint64_t>(wanted, 2 * m.last.size()));
+  if (tailHolds(m, known)) {
+    const std::vector<CountedMessage>& messages = m.learned.scanTail.boards[m.board];
+    m.last.assign(messages.end() - static_cast<std::ptrdiff_t>(known), messages.end());
+    return true;
+  }
+  if (m.failed) return false;
   const std::uint64_t first = m.posts - known;
   const std::uint64_t end = m.posts - m.last.size();
   const MessagePlace place = placeAtOrBefore(m.tally.boardRecounts.places[m.board], first);
   ScanMessagesOfBoard reading{m.board, place.index, first, end, {}};
   reading.messages.reserve(known);
-  if (!dosSeek(m.log, place.offset)) {
-    m.failed = true;
-    return false;
-  }
-  // The stretch read may be long, unlike the windows around the hazards.
-  const std::size_t mapWindow = m.log.mapWindow;
-  m.log.mapWindow = DOS_MAP_WINDOW;
-  readRecords(m.log, UINT64_MAX, m.scanFilter, m.settings, reading);
-  m.log.mapWindow = mapWindow;
-  if (reading.messages.size() != end - first || dosReadFailed(m.log)) {
+  RecordsEnd ended;
+  if (!readAsTheScan(m, place.offset, UINT64_MAX, reading, ended) || reading.messages.size() != end - first) {
     m.failed = true;
     return false;
   }

@@ -131,8 +131,9 @@ TEST(BoardRecountEquivalence, TablesWrittenAheadAreThoseWrittenInTurn) {
 
 // On two boards with a damaged record every third message, each board gains some 120 messages
 // around the other board's hazards when read again, more than the scan keeps of its last messages:
-// the rest are read again from the places the scan kept, also where stretches added them, and the
-// board is mended rather than read whole, with the counts of its reading whole.
+// the rest are read again from the places the scan kept, also where stretches added them, into
+// the tail that the boards share or, without room for it, for the board alone. The board is mended
+// rather than read whole, with the counts of its reading whole.
 TEST(BoardRecountEquivalence, ABoardGainingMoreThanItsKeptMessagesIsMendedNotReadWhole) {
   for (const ScanPlan& plan : {ScanPlan{}, IN_STRETCHES}) {
     for (int seed = 1; seed <= 4; ++seed) {
@@ -150,14 +151,18 @@ TEST(BoardRecountEquivalence, ABoardGainingMoreThanItsKeptMessagesIsMendedNotRea
       markEveryBoardForReading(reading->boardRecounts);
       for (int board = 0; board < 2; ++board) {
         if (tables.boardPosts[static_cast<std::size_t>(board)] == 0) continue;
-        BoardCounts mended;
-        LearnedFromLog learned = nothingLearnedYet(tables);
-        EXPECT_EQ(mendAroundHazards(board, reader, settings, tables, mended, learned), MendedRecount::Counted)
-            << "seed " << seed << ", board " << board + 1;
         const BoardRecount whole =
             recountBoard(board, reader, *reading, settings, console.console(), nothingLearnedYet(*reading));
         ASSERT_TRUE(whole.outcome.ok());
-        EXPECT_EQ(mended, whole.counts) << "seed " << seed << ", board " << board + 1;
+        for (const std::size_t tailRoom : {std::size_t{1} << 20, std::size_t{0}}) {
+          BoardCounts mended;
+          LearnedFromLog learned = nothingLearnedYet(tables);
+          learned.scanTail.room = tailRoom;
+          EXPECT_EQ(mendAroundHazards(board, reader, settings, tables, mended, learned), MendedRecount::Counted)
+              << "seed " << seed << ", board " << board + 1;
+          EXPECT_EQ(mended, whole.counts) << "seed " << seed << ", board " << board + 1 << ", tail room " << tailRoom;
+          EXPECT_EQ(learned.scanTail.messages == 0, tailRoom == 0) << "seed " << seed << ", board " << board + 1;
+        }
       }
       dosClose(reader);
     }
