@@ -50,6 +50,7 @@ const LogKind KINDS[] = {
      true},
     // Each board gains more messages when read again than the scan keeps of its last ones.
     {"damaged records on two boards", {"--boards", "2", "--damaged-every", "3"}, true},
+    {"runs of damaged records", {"--damaged-runs", "200"}, true},
     {"damaged records, quoted headers in bodies, broken records",
      {"--damaged-every", "11", "--header-bodies", "20", "--no-time", "3", "--no-subject", "3", "--guests", "10"},
      true},
