@@ -165,10 +165,10 @@ void uncount(BoardCounts& counts, std::size_t idNo, bool isReply) {
 }
 
 // Takes back the scan's last `count` messages of the board, which the rereading stops before;
-// false when they cannot be read.
+// false when they cannot be read, or when there are not as many.
 bool uncountLast(Mending& m, std::int64_t count) {
   if (count <= 0) return true;
-  if (!knowLast(m, static_cast<std::uint64_t>(count))) return false;
+  if (static_cast<std::uint64_t>(count) > m.posts || !knowLast(m, static_cast<std::uint64_t>(count))) return false;
   for (std::uint64_t k = m.posts - static_cast<std::uint64_t>(count); k < m.posts; ++k) {
     uncount(m.counts, static_cast<std::size_t>(lastMessage(m, k).idNo), lastMessage(m, k).isReply);
   }

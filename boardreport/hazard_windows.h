@@ -34,8 +34,9 @@ enum class MendedRecount {
 };
 
 // Recounts board index boardIndex into counts as reading it whole from the log would, learning the
-// handles and the highest ID number as that reading would, and the windows it reads; reads the log
-// only around the hazards of other boards that the scan listed.
+// handles and the highest ID number as that reading would, and the windows and the scan's tail it
+// reads; reads the log only around the hazards of other boards that the scan listed, and where
+// more of the board's last messages are wanted than the scan kept.
 MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settings& settings, const TallyTables& tally,
                                 BoardCounts& counts, LearnedFromLog& learned);
 
