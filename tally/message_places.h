@@ -25,6 +25,8 @@ struct MessagePlace {
 
 // A place is kept at every message whose index is a multiple of this.
 inline constexpr std::uint32_t MESSAGE_PLACE_SPACING = 64;
+// Between two kept places lie at most this many times the messages from the later one to the
+// board's end (or MESSAGE_PLACE_SPACING, where that is more).
 inline constexpr std::uint64_t MESSAGE_PLACE_REACH = 2;
 // For n messages the rule keeps fewer than 2 log3(n / 65) + 4 places, and two dozen are room for
 // boards of 85 million messages. Past that, the earliest places but the first go first, which
@@ -34,6 +36,7 @@ inline constexpr std::size_t MESSAGE_PLACES_KEPT = 24;
 struct MessagePlaces {
   // In log order; once a message is counted, places[0] is the board's first message.
   std::array<MessagePlace, MESSAGE_PLACES_KEPT> places{};
+  // The places kept, at the front of places.
   std::size_t count = 0;
   bool operator==(const MessagePlaces&) const = default;
 };
