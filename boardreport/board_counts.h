@@ -35,6 +35,22 @@ struct HazardWindow {
   std::bitset<MAX_BOARDS + 1> boards;
 };
 
+// The scan's counted messages of every board from an offset to the log's end, read again from the
+// log when a board wanted more of its last messages than the scan kept: the boards after it will
+// want theirs from the same end of the log.
+struct ScanTail {
+  // The messages it may hold, and the bytes of the log they may come from: past either, a board's
+  // last messages are read for it alone.
+  std::size_t room = 128 * 1024;
+  std::uint64_t bytesAtMost = 32 * 1024 * 1024;
+  // Where the messages begin; UINT64_MAX while none have been read.
+  std::uint64_t from = UINT64_MAX;
+  // Each board's messages in log order, at its index.
+  std::array<std::vector<CountedMessage>, MAX_BOARDS> boards;
+  // The messages of all boards.
+  std::size_t messages = 0;
+};
+
 // What the boards read from the log so far have learned that the boards after them see.
 struct LearnedFromLog {
   // Handles and board names that a reading recorded where the tally has none, by ID number and
@@ -46,6 +62,7 @@ struct LearnedFromLog {
   // The windows of the tally's listed hazards, in the same order, as far as they have been read
   // (boardreport/hazard_windows.h): each is read once for every board.
   std::vector<HazardWindow> hazardWindows;
+  ScanTail scanTail;
 };
 
 // Nothing learned yet: the tally's highest ID number.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tally/member_ids.h"
+#include "tally/record_loop.h"
 
 namespace {
 
@@ -16,13 +17,6 @@ constexpr std::uint64_t TEXT_ENDED = UINT64_MAX;
 // The window of the log mapped at a time while the windows around the hazards are read: each is
 // a few records, far apart, and a mapping is made whole when it is made.
 constexpr std::size_t MENDING_MAP_WINDOW = 64 * 1024;
-
-// The scan's messages of a board that lie at or after an offset, from the last ones kept: exact
-// when one kept message lies before the offset or every message is kept, else at least that many.
-struct MessagesLeft {
-  std::int64_t count = 0;
-  bool exact = false;
-};
 
 struct Mending {
   DosTextReader& log;
@@ -38,21 +32,127 @@ struct Mending {
   std::uint64_t posts;
   // What the rereading has counted in the windows so far, less what the scan counted there.
   std::int64_t gained = 0;
-  bool seekFailed = false;
+  // The board's last messages as the scan counted them, in log order: those it kept, and more read
+  // again from the log when they are wanted.
+  std::vector<CountedMessage> last{};
+  // A seek failed, or the scan's messages could not be read again.
+  bool failed = false;
 };
 
-const CountedMessage& lastMessage(const Mending& m, std::uint64_t k) {
-  return m.tally.boardRecounts.lastMessages[m.board][k % LAST_MESSAGES_KEPT];
+const CountedMessage& lastMessage(const Mending& m, std::uint64_t k) { return m.last[k - (m.posts - m.last.size())]; }
+
+// The messages of a board as the scan counted them, read again as the scan read them from message
+// `index` on: those from `first` on are kept, up to message `end`.
+struct ScanMessagesOfBoard {
+  std::size_t board;
+  std::uint64_t index;
+  std::uint64_t first;
+  std::uint64_t end;
+  std::vector<CountedMessage> messages;
+
+  bool count(const LogRecord& record, int idNo) {
+    if (static_cast<std::size_t>(record.boardIndex()) != board) return true;
+    if (index >= first) messages.push_back({record.offset, static_cast<std::int16_t>(idNo), record.isReply});
+    return ++index < end;
+  }
+};
+
+// The messages of every board as the scan counted them, read again as the scan read them, up to
+// atMost of them.
+struct ScanMessagesOfAllBoards {
+  std::size_t atMost;
+  std::array<std::vector<CountedMessage>, MAX_BOARDS> boards{};
+  std::size_t messages = 0;
+
+  bool count(const LogRecord& record, int idNo) {
+    boards[static_cast<std::size_t>(record.boardIndex())].push_back(
+        {record.offset, static_cast<std::int16_t>(idNo), record.isReply});
+    return ++messages < atMost;
+  }
+};
+
+// Reads the records of the log from offset as the scan read them, until end, the text's end or
+// the Counting's stop, in windows made for a long stretch. False when the seek or a read failed.
+template <typename Counting>
+bool readAsTheScan(Mending& m, std::uint64_t offset, std::uint64_t end, Counting& counting, RecordsEnd& ended) {
+  if (!dosSeek(m.log, offset)) return false;
+  const std::size_t mapWindow = m.log.mapWindow;
+  m.log.mapWindow = DOS_MAP_WINDOW;
+  ended = readRecords(m.log, end, m.scanFilter, m.settings, counting);
+  m.log.mapWindow = mapWindow;
+  return !dosReadFailed(m.log);
 }
 
-std::uint64_t messagesKept(const Mending& m) { return std::min<std::uint64_t>(m.posts, LAST_MESSAGES_KEPT); }
+// Makes the scan's tail hold at least the board's last `known` messages (the scan has as many),
+// reading the log from the kept place at or before the first of them to where the tail began.
+// False, with the tail as it was, when that would take it past its room; false and failed when the
+// log cannot be read.
+bool tailHolds(Mending& m, std::uint64_t known) {
+  ScanTail& tail = m.learned.scanTail;
+  if (tail.boards[m.board].size() >= known) return true;
+  // The tail holds every message from its start on, so the place lies before it.
+  const MessagePlace place = placeAtOrBefore(m.tally.boardRecounts.places[m.board], m.posts - known);
+  const std::uint64_t until = std::min(tail.from, m.log.sizeAtStart);
+  if (tail.messages >= tail.room || until - place.offset > tail.bytesAtMost) return false;
+  ScanMessagesOfAllBoards reading{tail.room - tail.messages};
+  RecordsEnd ended;
+  if (!readAsTheScan(m, place.offset, tail.from, reading, ended)) {
+    m.failed = true;
+    return false;
+  }
+  if (ended == RecordsEnd::Stopped) return false;
+  for (std::size_t board = 0; board < MAX_BOARDS; ++board) {
+    std::vector<CountedMessage>& earlier = reading.boards[board];
+    earlier.insert(earlier.end(), tail.boards[board].begin(), tail.boards[board].end());
+    tail.boards[board] = std::move(earlier);
+  }
+  tail.messages += reading.messages;
+  tail.from = place.offset;
+  if (tail.boards[m.board].size() >= known) return true;
+  m.failed = true;
+  return false;
+}
 
-// Counted up to atMost: a count of atMost tells only that there are at least as many.
-MessagesLeft messagesFrom(const Mending& m, std::uint64_t offset, std::uint64_t atMost = LAST_MESSAGES_KEPT) {
-  const std::uint64_t kept = std::min(messagesKept(m), atMost);
-  std::uint64_t count = 0;
-  while (count < kept && lastMessage(m, m.posts - 1 - count).offset >= offset) ++count;
-  return {static_cast<std::int64_t>(count), count < kept || kept == m.posts};
+// Makes at least the last `wanted` messages of the scan known (at most all of them), twice as many
+// as were known at the least, so that wanting more now and then costs about what the most wanted
+// does. They come from the scan's tail, which the boards share, or else are read for the board
+// alone: either way from the kept place at or before the first of them, which lies at most about
+// twice as far before it as it lies before the board's end. False when they cannot be read.
+bool knowLast(Mending& m, std::uint64_t wanted) {
+  if (m.last.size() >= wanted) return true;
+  const std::uint64_t known = std::min<std::uint64_t>(m.posts, std::max<std::uint64_t>(wanted, 2 * m.last.size()));
+  if (tailHolds(m, known)) {
+    const std::vector<CountedMessage>& messages = m.learned.scanTail.boards[m.board];
+    m.last.assign(messages.end() - static_cast<std::ptrdiff_t>(known), messages.end());
+    return true;
+  }
+  if (m.failed) return false;
+  const std::uint64_t first = m.posts - known;
+  const std::uint64_t end = m.posts - m.last.size();
+  const MessagePlace place = placeAtOrBefore(m.tally.boardRecounts.places[m.board], first);
+  ScanMessagesOfBoard reading{m.board, place.index, first, end, {}};
+  reading.messages.reserve(known);
+  RecordsEnd ended;
+  if (!readAsTheScan(m, place.offset, UINT64_MAX, reading, ended) || reading.messages.size() != end - first) {
+    m.failed = true;
+    return false;
+  }
+  reading.messages.insert(reading.messages.end(), m.last.begin(), m.last.end());
+  m.last = std::move(reading.messages);
+  return true;
+}
+
+// The scan's messages of the board at or after offset, counted up to atMost: a count of atMost
+// tells only that there are at least as many. When they cannot be read, atMost and failed.
+std::uint64_t messagesFrom(Mending& m, std::uint64_t offset, std::uint64_t atMost) {
+  atMost = std::min<std::uint64_t>(atMost, m.posts);
+  for (;;) {
+    const auto from = std::lower_bound(m.last.begin(), m.last.end(), offset,
+                                       [](const CountedMessage& message, std::uint64_t at) { return message.offset < at; });
+    const auto count = static_cast<std::uint64_t>(m.last.end() - from);
+    if (from != m.last.begin() || count >= atMost || m.last.size() == m.posts) return std::min(count, atMost);
+    if (!knowLast(m, atMost)) return atMost;
+  }
 }
 
 void uncount(BoardCounts& counts, std::size_t idNo, bool isReply) {
@@ -65,10 +165,10 @@ void uncount(BoardCounts& counts, std::size_t idNo, bool isReply) {
 }
 
 // Takes back the scan's last `count` messages of the board, which the rereading stops before;
-// false when fewer are kept.
+// false when they cannot be read, or when there are not as many.
 bool uncountLast(Mending& m, std::int64_t count) {
   if (count <= 0) return true;
-  if (static_cast<std::uint64_t>(count) > messagesKept(m)) return false;
+  if (static_cast<std::uint64_t>(count) > m.posts || !knowLast(m, static_cast<std::uint64_t>(count))) return false;
   for (std::uint64_t k = m.posts - static_cast<std::uint64_t>(count); k < m.posts; ++k) {
     uncount(m.counts, static_cast<std::size_t>(lastMessage(m, k).idNo), lastMessage(m, k).isReply);
   }
@@ -81,7 +181,7 @@ bool uncountLast(Mending& m, std::int64_t count) {
 bool readStep(Mending& m, std::uint64_t& at, const RecordFilter& filter, LogRecord& record) {
   Piece piece;
   if (!dosSeek(m.log, at)) {
-    m.seekFailed = true;
+    m.failed = true;
     at = TEXT_ENDED;
     return false;
   }
@@ -133,14 +233,11 @@ const HazardWindow& commonWindow(Mending& m, std::size_t i) {
   return windows[i];
 }
 
-enum class WindowEnd { Met, Stopped, CannotTell };
+enum class WindowEnd { Met, Stopped, Failed };
 
 // Reads the window that opens at the hazard's header line, hazardAt, where the rereading is
 // still short of its stop; metAt is where the two readings meet.
 WindowEnd readWindow(Mending& m, std::uint64_t hazardAt, std::uint64_t& metAt) {
-  const MessagesLeft left = messagesFrom(m, hazardAt);
-  // Messages the rereading counts before it stops; a lower bound when left is not exact.
-  std::int64_t untilStop = left.count - m.gained;
   std::vector<CountedMessage> scanCounted;
   std::int64_t reread = 0;
   std::uint64_t scanAt = hazardAt;
@@ -161,14 +258,15 @@ WindowEnd readWindow(Mending& m, std::uint64_t hazardAt, std::uint64_t& metAt) {
       if (idNo < 0) continue;
       countReread(record, static_cast<std::size_t>(idNo), m.board, m.tally, m.counts, m.learned);
       ++reread;
-      if (--untilStop > 0) continue;
-      if (!left.exact) return WindowEnd::CannotTell;
+      // The rereading stops once it has counted as many messages as the scan: here, when the
+      // scan's messages from the hazard on are no more than it has gained with this one.
+      const std::int64_t gainedHere = m.gained + reread;
+      if (gainedHere < 0) continue;
+      const std::uint64_t left = messagesFrom(m, hazardAt, static_cast<std::uint64_t>(gainedHere) + 1);
+      if (m.failed) return WindowEnd::Failed;
+      if (left > static_cast<std::uint64_t>(gainedHere)) continue;
       // Stopped here: none of the scan's messages from the hazard on is counted.
-      for (std::int64_t k = 0; k < left.count; ++k) {
-        const CountedMessage& message = lastMessage(m, m.posts - 1 - static_cast<std::uint64_t>(k));
-        uncount(m.counts, static_cast<std::size_t>(message.idNo), message.isReply);
-      }
-      return WindowEnd::Stopped;
+      return uncountLast(m, static_cast<std::int64_t>(left)) ? WindowEnd::Stopped : WindowEnd::Failed;
     }
   }
   for (const CountedMessage& message : scanCounted) uncount(m.counts, static_cast<std::size_t>(message.idNo), message.isReply);
@@ -186,24 +284,22 @@ MendedRecount mend(Mending& m) {
     if (hazard.board == m.board || hazard.offset < at) continue;
     // It stops before the hazard when no more of the scan's messages lie after it than it gained.
     if (m.gained >= 0) {
-      const MessagesLeft left = messagesFrom(m, hazard.offset, static_cast<std::uint64_t>(m.gained) + 1);
-      if (m.gained >= left.count) {
-        if (!left.exact) return MendedRecount::ReadWhole;
-        break;
-      }
+      const auto gained = static_cast<std::uint64_t>(m.gained);
+      const std::uint64_t left = messagesFrom(m, hazard.offset, gained + 1);
+      if (m.failed) return MendedRecount::ReadFailed;
+      if (left <= gained) break;
     }
     const HazardWindow& common = commonWindow(m, i);
-    if (m.seekFailed || dosReadFailed(m.log)) return MendedRecount::ReadFailed;
+    if (m.failed || dosReadFailed(m.log)) return MendedRecount::ReadFailed;
     if (!common.boards.test(m.board + 1)) {
       at = common.meetsAt;
       continue;
     }
     const WindowEnd end = readWindow(m, hazard.offset, at);
-    if (m.seekFailed || dosReadFailed(m.log)) return MendedRecount::ReadFailed;
-    if (end == WindowEnd::CannotTell) return MendedRecount::ReadWhole;
+    if (end == WindowEnd::Failed || m.failed || dosReadFailed(m.log)) return MendedRecount::ReadFailed;
     if (end == WindowEnd::Stopped) return MendedRecount::Counted;
   }
-  return uncountLast(m, m.gained) ? MendedRecount::Counted : MendedRecount::ReadWhole;
+  return uncountLast(m, m.gained) ? MendedRecount::Counted : MendedRecount::ReadFailed;
 }
 
 }  // namespace
@@ -240,6 +336,10 @@ MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settin
   log.mapWindow = MENDING_MAP_WINDOW;
   MendedRecount recount;
   try {
+    const std::uint64_t kept = std::min<std::uint64_t>(m.posts, LAST_MESSAGES_KEPT);
+    for (std::uint64_t k = m.posts - kept; k < m.posts; ++k) {
+      m.last.push_back(tally.boardRecounts.lastMessages[board][k % LAST_MESSAGES_KEPT]);
+    }
     recount = mend(m);
   } catch (const std::bad_alloc&) {
     recount = MendedRecount::OutOfMemory;

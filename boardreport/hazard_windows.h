@@ -10,9 +10,11 @@
 // that the scan counted in the windows, plus those that the rereading counted there.
 //
 // The rereading stops once it has counted as many messages as the scan did. Where the windows
-// changed that number, it stops early among the board's last messages (the scan keeps the last
-// few) or reads on to the log's end through the windows after them. Where what is kept cannot
-// tell, the board is read whole.
+// changed that number, it stops early among the board's last messages or reads on to the log's end
+// through the windows after them. The scan keeps the board's last few messages; where more are
+// wanted, they are read again as the scan read them, from a place the scan kept about as far
+// before them as they lie before the board's end (tally/message_places.h). Only where the scan
+// could not list its hazards is the board read whole.
 #pragma once
 
 #include <cstddef>
@@ -25,16 +27,16 @@
 
 enum class MendedRecount {
   Counted,
-  // The counts cannot be told from what the scan kept: the board must be read whole. What was
-  // learned until then (names, maxIdNo) is what reading it whole learns too.
+  // The scan listed no hazards (too many): the board must be read whole. Nothing was learned.
   ReadWhole,
   ReadFailed,
   OutOfMemory,
 };
 
 // Recounts board index boardIndex into counts as reading it whole from the log would, learning the
-// handles and the highest ID number as that reading would, and the windows it reads; reads the log
-// only around the hazards of other boards that the scan listed.
+// handles and the highest ID number as that reading would, and the windows and the scan's tail it
+// reads; reads the log only around the hazards of other boards that the scan listed, and where
+// more of the board's last messages are wanted than the scan kept.
 MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settings& settings, const TallyTables& tally,
                                 BoardCounts& counts, LearnedFromLog& learned);
 

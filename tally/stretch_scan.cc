@@ -86,8 +86,10 @@ void keepForRescan(const LogRecord& record, std::size_t board, std::size_t id, s
   const bool first = tables.boardPosts[board] == 0;
   if (first) tables.boardFirstOffset[board] = record.offset;
   keepForRescan(record, board, id, hour, first, tables);
-  tables.boardRecounts.lastMessages[board][tables.boardPosts[board] % LAST_MESSAGES_KEPT] = {
-      record.offset, static_cast<std::int16_t>(idNo), record.isReply};
+  const std::uint32_t index = tables.boardPosts[board];
+  tables.boardRecounts.lastMessages[board][index % LAST_MESSAGES_KEPT] = {record.offset, static_cast<std::int16_t>(idNo),
+                                                                         record.isReply};
+  if (index % MESSAGE_PLACE_SPACING == 0) keepPlace(tables.boardRecounts.places[board], {record.offset, index}, index + 1);
   ++tables.totalPosts;
   ++tables.boardPosts[board];
   ++tables.hourPosts[hour];

@@ -1,5 +1,5 @@
-// Stretch tables added in log order: sums, the earliest names and the last messages, and the hazards
-// between stretches.
+// Stretch tables added in log order: sums, the earliest names, the last messages and the places of
+// the messages, and the hazards between stretches.
 #include "tally/tally_merge.h"
 
 #include <algorithm>
@@ -39,6 +39,8 @@ void mergeRecounts(TallyTables& tables, const TallyTables& later, std::size_t bo
       recounts.lastMessages[board][(tables.boardPosts[board] + k) % LAST_MESSAGES_KEPT] =
           laterRecounts.lastMessages[board][k % LAST_MESSAGES_KEPT];
     }
+    addLaterPlaces(recounts.places[board], laterRecounts.places[board], tables.boardPosts[board],
+                   std::uint64_t{tables.boardPosts[board]} + later.boardPosts[board]);
   }
   recounts.boardHazards[board] += laterRecounts.boardHazards[board];
 }

@@ -16,6 +16,7 @@
 #include "tally/day_counts.h"
 #include "tally/kept_counts.h"
 #include "tally/limits.h"
+#include "tally/message_places.h"
 
 // What each board's rescan would count, kept by the scan as it counts, so that the board-by-board
 // stage need not read the log once per board.
@@ -45,7 +46,7 @@ struct CountedMessage {
 // The hazards listed at most: past them, boards are read whole from the log again.
 inline constexpr std::size_t HAZARDS_LISTED_AT_MOST = 32 * 1024;
 // The last counted messages kept per board.
-inline constexpr std::size_t LAST_MESSAGES_KEPT = 64;
+inline constexpr std::size_t LAST_MESSAGES_KEPT = 32;
 
 struct BoardRecounts {
   // Per board (at index number - 1) and ID number. On the heap, as the table is far larger than
@@ -74,6 +75,9 @@ struct BoardRecounts {
   bool hazardsListed = true;
   // The board's last counted messages: message k (from 0) of the board at k % LAST_MESSAGES_KEPT.
   std::array<std::array<CountedMessage, LAST_MESSAGES_KEPT>, MAX_BOARDS> lastMessages{};
+  // Where some of the board's counted messages stand, from which the board stage reads the scan's
+  // messages again when it needs more of the last ones than are kept.
+  std::array<MessagePlaces, MAX_BOARDS> places{};
 };
 
 // Every board marked to be read whole from the log, as the board stage read each before it could

@@ -48,6 +48,8 @@ const char* const USAGE =
     "Damaged records (a message cut after its Time line, so that the next header stands where its\n"
     "subject should be, as a host that crashed mid-write leaves it; the rest of the log as without):\n"
     "  --damaged-every N      every N-th message\n"
+    "  --damaged-runs N       a run of 2 to 60 messages from every N-th on, as a host that crashes\n"
+    "                         again and again leaves them\n"
     "  --damaged-middle       the message in the middle (of --messages, or the first past half of --size)\n";
 
 // splitmix64: a fixed sequence for a seed, unlike the standard distributions.
@@ -82,6 +84,7 @@ struct Options {
   std::string output;
   Share headerSubjects = 0, headerBodies = 0, noTime = 0, noSubject = 0, badTime = 0, longLines = 0, longFields = 0;
   long long damagedEvery = 0;
+  long long damagedRuns = 0;
   bool damagedMiddle = false;
 };
 
@@ -268,12 +271,27 @@ void writeMessage(std::string& out, Random& random, const Options& options, long
   if (damaged) out.resize(damagedFrom);
 }
 
+// Where the damaged messages stand so far. The runs' lengths are drawn from a sequence of their own,
+// so that the messages are drawn as without them.
+struct Damage {
+  Random runLengths;
+  long long runLeft = 0;
+  bool middleWritten = false;
+};
+
 // Whether message `number` is damaged; written is the bytes of the log before it.
-bool isDamaged(const Options& options, long long number, long long written, bool& middleWritten) {
+bool isDamaged(const Options& options, long long number, long long written, Damage& damage) {
+  if (options.damagedRuns > 0 && number % options.damagedRuns == 0) {
+    damage.runLeft = 2 + static_cast<long long>(damage.runLengths.next() % 59);
+  }
+  if (damage.runLeft > 0) {
+    --damage.runLeft;
+    return true;
+  }
   if (options.damagedEvery > 0 && number % options.damagedEvery == 0) return true;
-  if (!options.damagedMiddle || middleWritten) return false;
-  middleWritten = options.size > 0 ? written >= options.size / 2 : number == (options.messages + 1) / 2;
-  return middleWritten;
+  if (!options.damagedMiddle || damage.middleWritten) return false;
+  damage.middleWritten = options.size > 0 ? written >= options.size / 2 : number == (options.messages + 1) / 2;
+  return damage.middleWritten;
 }
 
 bool parseDay(const char* text, long long& day) {
@@ -335,11 +353,12 @@ bool parseOptions(int argc, char** argv, Options& options) {
     else if (name == "--long-lines") options.longLines = percent();
     else if (name == "--long-fields") options.longFields = percent();
     else if (name == "--damaged-every") options.damagedEvery = number();
+    else if (name == "--damaged-runs") options.damagedRuns = number();
     else return false;
     if (end == value || *end != '\0') return false;
   }
   return options.messages >= 0 && options.ids >= 1 && options.boards >= 1 && options.boards <= 99 &&
-         options.body >= 0 && options.damagedEvery >= 0 && options.idDigits >= 0 && options.idDigits <= 20 && options.fromDay <= options.toDay;
+         options.body >= 0 && options.damagedEvery >= 0 && options.damagedRuns >= 0 && options.idDigits >= 0 && options.idDigits <= 20 && options.fromDay <= options.toDay;
 }
 
 }  // namespace
@@ -358,9 +377,9 @@ int main(int argc, char** argv) {
   Random random{options.seed};
   std::string chunk;
   long long written = 0;
-  bool middleWritten = false;
+  Damage damage{Random{~options.seed}};
   for (long long number = 1; options.size > 0 ? written < options.size : number <= options.messages; ++number) {
-    const bool damaged = isDamaged(options, number, written + static_cast<long long>(chunk.size()), middleWritten);
+    const bool damaged = isDamaged(options, number, written + static_cast<long long>(chunk.size()), damage);
     writeMessage(chunk, random, options, number, damaged);
     if (chunk.size() >= (1 << 20) || (options.size > 0 && written + static_cast<long long>(chunk.size()) >= options.size)) {
       written += static_cast<long long>(std::fwrite(chunk.data(), 1, chunk.size(), file));

@@ -10,6 +10,7 @@
 #include "boardreport/board_fixture.h"
 #include "boardreport/board_pass.h"
 #include "boardreport/board_rescan.h"
+#include "boardreport/hazard_windows.h"
 #include "platform/dos_text_reader.h"
 #include "platform/report_file.h"
 #include "rank/rank_sorts.h"
@@ -47,6 +48,9 @@ const LogKind KINDS[] = {
     {"damaged records in clusters, header subjects, no body lines",
      {"--damaged-every", "3", "--header-subjects", "2", "--body", "0"},
      true},
+    // Each board gains more messages when read again than the scan keeps of its last ones.
+    {"damaged records on two boards", {"--boards", "2", "--damaged-every", "3"}, true},
+    {"runs of damaged records", {"--damaged-runs", "200"}, true},
     {"damaged records, quoted headers in bodies, broken records",
      {"--damaged-every", "11", "--header-bodies", "20", "--no-time", "3", "--no-subject", "3", "--guests", "10"},
      true},
@@ -113,8 +117,8 @@ void expectSameRuns(Recount recount, unsigned threads, bool silent = false, cons
 TEST(BoardRecountEquivalence, ReportAndConsoleAreThoseOfReadingEveryBoard) { expectSameRuns(Recount::ReadEveryBoard, 1); }
 
 // Mending a board around every hazard of the other boards gives what reading it whole gives, also
-// where its kept counts would do, and from a scan whose hazards and last messages were gathered
-// stretch by stretch.
+// where its kept counts would do, and from a scan whose hazards, last messages and their places
+// were gathered stretch by stretch.
 TEST(BoardRecountEquivalence, EveryBoardMendedAroundTheHazardsIsItsReadingWhole) {
   expectSameRuns(Recount::MendEveryBoard, 1);
   expectSameRuns(Recount::MendEveryBoard, 1, false, IN_STRETCHES);
@@ -124,6 +128,46 @@ TEST(BoardRecountEquivalence, EveryBoardMendedAroundTheHazardsIsItsReadingWhole)
 // every board takes its kept counts) are those written in turn, in every framing.
 TEST(BoardRecountEquivalence, TablesWrittenAheadAreThoseWrittenInTurn) {
   expectSameRuns(Recount::AsSettled, 4, true);
+}
+
+// On two boards with a damaged record every third message, each board gains some 120 messages
+// around the other board's hazards when read again, more than the scan keeps of its last messages:
+// the rest are read again from the places the scan kept, also where stretches added them, into
+// the tail that the boards share or, without room for it, for the board alone. The board is mended
+// rather than read whole, with the counts of its reading whole.
+TEST(BoardRecountEquivalence, ABoardGainingMoreThanItsKeptMessagesIsMendedNotReadWhole) {
+  for (const ScanPlan& plan : {ScanPlan{}, IN_STRETCHES}) {
+    for (int seed = 1; seed <= 4; ++seed) {
+      TempDir dir;
+      const std::string log = makeLog(dir, LOG_SIZE, seed, {"--boards", "2", "--damaged-every", "3"});
+      Settings settings = settingsFor(seed);
+      CapturedConsole console;
+      DosTextReader reader;
+      ASSERT_TRUE(dosOpen(reader, log));
+      ScannedLog scanned = scanLog(reader, tallyTablesFor(tallyShapeFor(settings, false)), settings, console.console(), plan);
+      ASSERT_TRUE(scanned.outcome.ok());
+      const TallyTables& tables = *scanned.tally;
+      EXPECT_GT(tables.boardRecounts.hazards, 4 * LAST_MESSAGES_KEPT) << "seed " << seed;
+      auto reading = std::make_unique<TallyTables>(tables);
+      markEveryBoardForReading(reading->boardRecounts);
+      for (int board = 0; board < 2; ++board) {
+        if (tables.boardPosts[static_cast<std::size_t>(board)] == 0) continue;
+        const BoardRecount whole =
+            recountBoard(board, reader, *reading, settings, console.console(), nothingLearnedYet(*reading));
+        ASSERT_TRUE(whole.outcome.ok());
+        for (const std::size_t tailRoom : {std::size_t{1} << 20, std::size_t{0}}) {
+          BoardCounts mended;
+          LearnedFromLog learned = nothingLearnedYet(tables);
+          learned.scanTail.room = tailRoom;
+          EXPECT_EQ(mendAroundHazards(board, reader, settings, tables, mended, learned), MendedRecount::Counted)
+              << "seed " << seed << ", board " << board + 1;
+          EXPECT_EQ(mended, whole.counts) << "seed " << seed << ", board " << board + 1 << ", tail room " << tailRoom;
+          EXPECT_EQ(learned.scanTail.messages == 0, tailRoom == 0) << "seed " << seed << ", board " << board + 1;
+        }
+      }
+      dosClose(reader);
+    }
+  }
 }
 
 TEST(BoardRecountEquivalence, OnlyMarkedBoardsRecountDifferently) {
