@@ -13,9 +13,11 @@ void giveUp(BoardRecounts& recounts) {
 
 }  // namespace
 
-void listHazard(BoardRecounts& recounts, const HazardAt& hazard) {
+void listHazard(BoardRecounts& recounts, const HazardAt& hazard, std::atomic<std::size_t>* listedInAll) {
   if (!recounts.hazardsListed) return;
-  if (recounts.hazardList.size() >= HAZARDS_LISTED_AT_MOST) {
+  const bool pastTogether =
+      listedInAll != nullptr && listedInAll->fetch_add(1, std::memory_order_relaxed) >= HAZARDS_LISTED_AT_MOST;
+  if (recounts.hazardList.size() >= HAZARDS_LISTED_AT_MOST || pastTogether) {
     giveUp(recounts);
     return;
   }

@@ -2,6 +2,7 @@
 #include "tally/parallel_scan.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <iterator>
 #include <list>
@@ -113,16 +114,20 @@ struct StretchSharing {
   // Where the log's bytes end, for the last stretch, whose end is the log's.
   std::uint64_t logEnd = 0;
   TallyShape shape;
+  // The hazards that the stretches have listed between them, so that they hold no more than the
+  // list of the whole log may.
+  std::atomic<std::size_t> listedHazards{0};
 };
 
 // The scan of one stretch, with notes for a diagnosis when Noting holds.
 template <bool Noting>
 StretchEnd scanOne(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
-                   ProgressDots& dots, ScanNotes& notes, StretchSplit* split = nullptr) {
+                   ProgressDots& dots, ScanNotes& notes, StretchSplit* split = nullptr,
+                   std::atomic<std::size_t>* listedHazards = nullptr) {
   if constexpr (Noting) {
-    return scanStretchNoting(log, stretch, settings, tables, dots, notes, split);
+    return scanStretchNoting(log, stretch, settings, tables, dots, notes, split, listedHazards);
   } else {
-    return scanStretch(log, stretch, settings, tables, dots, split);
+    return scanStretch(log, stretch, settings, tables, dots, split, listedHazards);
   }
 }
 
@@ -150,7 +155,7 @@ template <bool Noting>
 void readWork(StretchSharing& sharing, StretchWork& work, DosTextReader& log, TallyTables& tables, ProgressDots& dots,
               ScanNotes& notes, const Settings& settings) {
   work.split.answer = [&](std::uint64_t at, std::uint64_t end) { return answerSplit(sharing, work, log, at, end); };
-  work.end = scanOne<Noting>(log, work.stretch, settings, tables, dots, notes, &work.split);
+  work.end = scanOne<Noting>(log, work.stretch, settings, tables, dots, notes, &work.split, &sharing.listedHazards);
   std::lock_guard lock(sharing.mutex);
   work.read = true;
   work.reading = false;

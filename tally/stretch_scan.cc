@@ -16,10 +16,10 @@ namespace {
 
 // A selected message whose subject line is a header line, guests' included: a rescan of another
 // board reads that line as a header.
-void noteHazard(const LogRecord& record, BoardRecounts& recounts) {
+void noteHazard(const LogRecord& record, BoardRecounts& recounts, std::atomic<std::size_t>* listedInAll) {
   ++recounts.hazards;
   ++recounts.boardHazards[static_cast<std::size_t>(record.boardIndex())];
-  listHazard(recounts, {record.offset, static_cast<std::uint32_t>(record.boardIndex())});
+  listHazard(recounts, {record.offset, static_cast<std::uint32_t>(record.boardIndex())}, listedInAll);
 }
 
 // Where a kept message's ID number, board index and hour stand in its BoardRecounts::unadded
@@ -128,6 +128,7 @@ struct StretchCounting {
   StretchEnd& end;
   const DosTextReader& log;
   StretchSplit* split;
+  std::atomic<std::size_t>* listedHazards;
   // Where the last split was answered: the loop reads on from there before it stops again.
   std::uint64_t answeredAt = UINT64_MAX;
   // The line of the open record's header, as the notes give it.
@@ -150,7 +151,7 @@ struct StretchCounting {
 
   void read(const LogRecord& record, RecordVerdict verdict) {
     if constexpr (Noting) noteRecord(*notes, record, headerLine);
-    if (verdict == RecordVerdict::Selected && record.subjectIsHeader) noteHazard(record, tables.boardRecounts);
+    if (verdict == RecordVerdict::Selected && record.subjectIsHeader) noteHazard(record, tables.boardRecounts, listedHazards);
   }
 
   void uncounted(const LogRecord& record) {
@@ -176,7 +177,8 @@ struct StretchCounting {
 
 template <bool Noting>
 StretchEnd scanRecords(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
-                       ProgressDots& dots, ScanNotes* notes, StretchSplit* split) {
+                       ProgressDots& dots, ScanNotes* notes, StretchSplit* split,
+                       std::atomic<std::size_t>* listedHazards) {
   const RecordFilter filter{settings.periodStart, settings.periodEnd, settings.boardEnabled};
   StretchEnd end;
   log.stopAt = stretch.end;
@@ -184,7 +186,7 @@ StretchEnd scanRecords(DosTextReader& log, const LogStretch& stretch, const Sett
     end.textEnded = end.readError = true;
     return end;
   }
-  StretchCounting<Noting> counting{tables, dots, notes, end, log, split};
+  StretchCounting<Noting> counting{tables, dots, notes, end, log, split, listedHazards};
   // The loop reads on from where a split stopped it, to the end the split leaves: it keeps nothing
   // from one record to the next but where the log stands.
   for (;;) {
@@ -213,13 +215,14 @@ void countDots(ProgressDots& dots, std::uint64_t posts) {
 }
 
 StretchEnd scanStretch(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
-                       ProgressDots& dots, StretchSplit* split) {
-  return scanRecords<false>(log, stretch, settings, tables, dots, nullptr, split);
+                       ProgressDots& dots, StretchSplit* split, std::atomic<std::size_t>* listedHazards) {
+  return scanRecords<false>(log, stretch, settings, tables, dots, nullptr, split, listedHazards);
 }
 
 StretchEnd scanStretchNoting(DosTextReader& log, const LogStretch& stretch, const Settings& settings,
-                             TallyTables& tables, ProgressDots& dots, ScanNotes& notes, StretchSplit* split) {
-  return scanRecords<true>(log, stretch, settings, tables, dots, &notes, split);
+                             TallyTables& tables, ProgressDots& dots, ScanNotes& notes, StretchSplit* split,
+                             std::atomic<std::size_t>* listedHazards) {
+  return scanRecords<true>(log, stretch, settings, tables, dots, &notes, split, listedHazards);
 }
 
 void settleRescans(TallyTables& tables) {

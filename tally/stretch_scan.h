@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -64,14 +65,17 @@ struct StretchSplit {
 
 // Reads the stretch from its start and counts its messages into tables, which hold what earlier
 // stretches counted or nothing; prints its dots as it goes. log.stopAt is the stretch's end
-// afterwards, after any split (when split is given).
+// afterwards, after any split (when split is given). listedHazards, when given, counts the hazards
+// that the stretches read at once list between them (listHazard in tally/hazard_list.h).
 StretchEnd scanStretch(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
-                       ProgressDots& dots, StretchSplit* split = nullptr);
+                       ProgressDots& dots, StretchSplit* split = nullptr,
+                       std::atomic<std::size_t>* listedHazards = nullptr);
 
 // As scanStretch, and notes in notes (which it adds to) why each record it did not count was not
 // counted, for a diagnosis. The tables and the console come out as scanStretch gives them.
 StretchEnd scanStretchNoting(DosTextReader& log, const LogStretch& stretch, const Settings& settings,
-                             TallyTables& tables, ProgressDots& dots, ScanNotes& notes, StretchSplit* split = nullptr);
+                             TallyTables& tables, ProgressDots& dots, ScanNotes& notes, StretchSplit* split = nullptr,
+                             std::atomic<std::size_t>* listedHazards = nullptr);
 
 // Settles which boards the board-by-board stage must read from the log, once every stretch is
 // counted into tables.

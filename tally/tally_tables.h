@@ -27,12 +27,13 @@
 // rescan opens a record there. So the kept counts of n are exactly the rescan's unless a hazard of
 // another board lies between n's first and last counted messages.
 // A selected message whose subject line is a header line: where its header line starts, and its
-// board index.
+// board index. In eight bytes, as a damaged log lists tens of thousands of them.
 struct HazardAt {
-  std::uint64_t offset = 0;
-  std::uint32_t board = 0;
+  std::uint64_t offset : 57 = 0;
+  std::uint64_t board : 7 = 0;
   bool operator==(const HazardAt&) const = default;
 };
+static_assert(sizeof(HazardAt) == 8 && MAX_BOARDS < 128);
 
 // A counted message of a board, as the scan read it.
 struct CountedMessage {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -45,6 +46,27 @@ TEST(HazardList, LaterStretchesFollowInOrderAndShareTheBound) {
   listLaterHazards(*whole, *later);
   EXPECT_FALSE(whole->hazardsListed);
   EXPECT_TRUE(whole->hazardList.empty());
+}
+
+// Stretches read at once count their hazards together: one gives its list up as soon as they pass
+// the bound between them, which adding their lists would give up anyway, so that they never hold
+// more than one list may.
+TEST(HazardList, StretchesReadAtOnceGiveUpOnceTheyPassTheBoundTogether) {
+  std::atomic<std::size_t> listedInAll{0};
+  auto first = std::make_unique<BoardRecounts>();
+  auto later = std::make_unique<BoardRecounts>();
+  const std::size_t half = HAZARDS_LISTED_AT_MOST / 2;
+  for (std::size_t i = 0; i < half; ++i) listHazard(*first, {i, 0}, &listedInAll);
+  for (std::size_t i = 0; i < HAZARDS_LISTED_AT_MOST - half; ++i) listHazard(*later, {half + i, 1}, &listedInAll);
+  EXPECT_TRUE(first->hazardsListed);
+  EXPECT_TRUE(later->hazardsListed);
+
+  listHazard(*later, {HAZARDS_LISTED_AT_MOST, 1}, &listedInAll);
+  EXPECT_FALSE(later->hazardsListed);
+  EXPECT_TRUE(later->hazardList.empty());
+  EXPECT_EQ(first->hazardList.size(), half);
+  listLaterHazards(*first, *later);
+  EXPECT_FALSE(first->hazardsListed);
 }
 
 }  // namespace
