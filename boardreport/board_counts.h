@@ -47,8 +47,6 @@ struct ScanTail {
   std::uint64_t from = UINT64_MAX;
   // Each board's messages in log order, at its index.
   std::array<std::vector<CountedMessage>, MAX_BOARDS> boards;
-  // The messages of all boards.
-  std::size_t messages = 0;
 };
 
 // What the boards read from the log so far have learned that the boards after them see.

@@ -93,8 +93,10 @@ bool tailHolds(Mending& m, std::uint64_t known) {
   // The tail holds every message from its start on, so the place lies before it.
   const MessagePlace place = placeAtOrBefore(m.tally.boardRecounts.places[m.board], m.posts - known);
   const std::uint64_t until = std::min(tail.from, m.log.sizeAtStart);
-  if (tail.messages >= tail.room || until - place.offset > tail.bytesAtMost) return false;
-  ScanMessagesOfAllBoards reading{tail.room - tail.messages};
+  std::size_t held = 0;
+  for (const std::vector<CountedMessage>& messages : tail.boards) held += messages.size();
+  if (held >= tail.room || until - place.offset > tail.bytesAtMost) return false;
+  ScanMessagesOfAllBoards reading{tail.room - held};
   RecordsEnd ended;
   if (!readAsTheScan(m, place.offset, tail.from, reading, ended)) {
     m.failed = true;
@@ -106,7 +108,6 @@ bool tailHolds(Mending& m, std::uint64_t known) {
     earlier.insert(earlier.end(), tail.boards[board].begin(), tail.boards[board].end());
     tail.boards[board] = std::move(earlier);
   }
-  tail.messages += reading.messages;
   tail.from = place.offset;
   if (tail.boards[m.board].size() >= known) return true;
   m.failed = true;

@@ -162,7 +162,7 @@ TEST(BoardRecountEquivalence, ABoardGainingMoreThanItsKeptMessagesIsMendedNotRea
           EXPECT_EQ(mendAroundHazards(board, reader, settings, tables, mended, learned), MendedRecount::Counted)
               << "seed " << seed << ", board " << board + 1;
           EXPECT_EQ(mended, whole.counts) << "seed " << seed << ", board " << board + 1 << ", tail room " << tailRoom;
-          EXPECT_EQ(learned.scanTail.messages == 0, tailRoom == 0) << "seed " << seed << ", board " << board + 1;
+          EXPECT_EQ(learned.scanTail.from == UINT64_MAX, tailRoom == 0) << "seed " << seed << ", board " << board + 1;
         }
       }
       dosClose(reader);
