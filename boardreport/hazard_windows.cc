@@ -14,9 +14,11 @@ namespace {
 // Where a reading stands once the text has ended.
 constexpr std::uint64_t TEXT_ENDED = UINT64_MAX;
 
-// The window of the log mapped at a time while the windows around the hazards are read: each is
-// a few records, far apart, and a mapping is made whole when it is made.
-constexpr std::size_t MENDING_MAP_WINDOW = 64 * 1024;
+// The bytes read at a time while the windows around the hazards are read. Each window is a few
+// records, far apart: the log is read there rather than mapped, as a mapping of even a few pages
+// costs several times a read of them in setting them up and tearing them down, which on a log with
+// thousands of hazards took most of the board stage's time.
+constexpr std::size_t MENDING_READ_SIZE = 8 * 1024;
 
 struct Mending {
   DosTextReader& log;
@@ -72,14 +74,14 @@ struct ScanMessagesOfAllBoards {
 };
 
 // Reads the records of the log from offset as the scan read them, until end, the text's end or
-// the Counting's stop, in windows made for a long stretch. False when the seek or a read failed.
+// the Counting's stop, in reads made for a long stretch. False when the seek or a read failed.
 template <typename Counting>
 bool readAsTheScan(Mending& m, std::uint64_t offset, std::uint64_t end, Counting& counting, RecordsEnd& ended) {
   if (!dosSeek(m.log, offset)) return false;
-  const std::size_t mapWindow = m.log.mapWindow;
-  m.log.mapWindow = DOS_MAP_WINDOW;
+  const std::size_t readSize = m.log.readSize;
+  m.log.readSize = DOS_READ_SIZE;
   ended = readRecords(m.log, end, m.scanFilter, m.settings, counting);
-  m.log.mapWindow = mapWindow;
+  m.log.readSize = readSize;
   return !dosReadFailed(m.log);
 }
 
@@ -333,8 +335,11 @@ MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settin
             {settings.periodStart, settings.periodEnd, {}},
             tally.boardPosts[board]};
   m.boardFilter.boards[board] = 1;
-  const std::size_t mapWindow = log.mapWindow;
-  log.mapWindow = MENDING_MAP_WINDOW;
+  // Read from here on rather than mapped, a few KiB at a time; the reader maps again after.
+  const std::uint64_t mappableSize = log.mappableSize;
+  const std::size_t readSize = log.readSize;
+  log.mappableSize = 0;
+  log.readSize = MENDING_READ_SIZE;
   MendedRecount recount;
   try {
     const std::uint64_t kept = std::min<std::uint64_t>(m.posts, LAST_MESSAGES_KEPT);
@@ -345,6 +350,7 @@ MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settin
   } catch (const std::bad_alloc&) {
     recount = MendedRecount::OutOfMemory;
   }
-  log.mapWindow = mapWindow;
+  log.mappableSize = mappableSize;
+  log.readSize = readSize;
   return recount;
 }

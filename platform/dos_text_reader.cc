@@ -20,9 +20,7 @@
 namespace {
 
 constexpr char CTRL_Z = 0x1A;
-// What one read() asks for when the file is read rather than mapped.
-constexpr std::size_t READ_SIZE = 256 * 1024;
-// Room kept beyond READ_SIZE for the unread bytes that move to the buffer's front, so that the
+// Room kept beyond the read size for the unread bytes that move to the buffer's front, so that the
 // buffer is made once and used again: the unread bytes of a refill are fewer than this.
 constexpr std::size_t READ_ROOM_FOR_UNREAD = 64 * 1024;
 // The bytes looked through for a Ctrl-Z at a time. Small enough that they are still in the cache
@@ -97,18 +95,22 @@ bool mapNextWindow(DosTextReader& reader) {
   return true;
 }
 
-// Reads more of the file into the buffer after the unread bytes, which move to its front first.
-// False when nothing more could be read.
+// Reads more of the file into the buffer after the unread bytes, which move to its front first,
+// at most the reader's read size of them. A window still mapped (a reader that mapped the file
+// and reads it now) is unmapped once its unread bytes are in the buffer. False when nothing more
+// could be read.
 bool readMore(DosTextReader& reader) {
   const std::size_t unread = reader.available - reader.cursor;
-  if (reader.buffer.size() < unread + READ_SIZE) {
+  const std::size_t readSize = reader.readSize;
+  if (reader.buffer.size() < unread + readSize) {
     // The unread bytes may be in the buffer being replaced: copied before it goes.
-    std::vector<char> larger(unread + READ_SIZE + READ_ROOM_FOR_UNREAD);
+    std::vector<char> larger(unread + readSize + READ_ROOM_FOR_UNREAD);
     if (unread > 0) std::memcpy(larger.data(), reader.data + reader.cursor, unread);
     reader.buffer.swap(larger);
   } else if (unread > 0) {
     std::memmove(reader.buffer.data(), reader.data + reader.cursor, unread);
   }
+  unmapWindow(reader);
   reader.dataOffset += reader.cursor;
   reader.limit -= reader.cursor;
   reader.cursor = 0;
@@ -124,7 +126,7 @@ bool readMore(DosTextReader& reader) {
     reader.readOffset = end;
   }
   char* const into = reader.buffer.data() + unread;
-  std::size_t room = reader.buffer.size() - unread;
+  std::size_t room = std::min(reader.buffer.size() - unread, readSize);
   if (reader.sizeAtStart != DOS_SIZE_UNKNOWN) {
     if (end >= reader.sizeAtStart) return endAtSizeOfStart(reader);
     room = static_cast<std::size_t>(std::min<std::uint64_t>(room, reader.sizeAtStart - end));
@@ -761,8 +763,9 @@ bool dosSeek(DosTextReader& reader, std::uint64_t offset) {
     reader.cursor = static_cast<std::size_t>(offset - reader.dataOffset);
     return true;
   }
-  // A file that is only read must be able to go there now; a mapped one maps it when it is read.
-  if (reader.mappableSize == 0) {
+  // A file that is only read from its descriptor's position must be able to go there now; a
+  // mapped one maps it when it is read, and one read at given offsets reads it there.
+  if (reader.mappableSize == 0 && !reader.positional) {
     if (!fileSeek(reader.fd, offset)) return false;
     reader.readOffset = offset;
   }

@@ -26,6 +26,9 @@ inline constexpr std::size_t PIECE_MAX = 1023;
 // The bytes of a file mapped at a time (a multiple of the page size).
 inline constexpr std::size_t DOS_MAP_WINDOW = 4 * 1024 * 1024;
 
+// The bytes that one read asks for when a file is read rather than mapped.
+inline constexpr std::size_t DOS_READ_SIZE = 256 * 1024;
+
 // The size of a file that tells none (a pipe, a FIFO, a /proc file): its bytes end where its reads
 // end.
 inline constexpr std::uint64_t DOS_SIZE_UNKNOWN = UINT64_MAX;
@@ -78,6 +81,8 @@ struct DosTextReader {
   std::size_t windowLength = 0;
   // What read() fills when the file is read rather than mapped; allocated when first needed.
   std::vector<char> buffer;
+  // The bytes that one read asks for (at least 1); a change takes effect at the next read.
+  std::size_t readSize = DOS_READ_SIZE;
   // File offset at which the next read() reads.
   std::uint64_t readOffset = 0;
   // The file is read at given offsets (pread) rather than from the descriptor's own position, so

@@ -304,6 +304,56 @@ TEST(DosTextReader, SkippingLinesStopsAtTheStopLine) {
   }
 }
 
+// A reader that mapped the file and reads it from some point on, in reads of any size (as the
+// windows around the hazards are read), hands out the pieces of the mapped reading, wherever it
+// seeks to, and maps again once told to.
+TEST(DosTextReader, ReadsOfAnySizeAfterMappingGiveTheMappedPieces) {
+  std::mt19937 random(20261221);
+  std::string bytes;
+  while (bytes.size() < 300000) {
+    switch (random() % 8) {
+      case 0: bytes += std::string(1023 + random() % 2000, 'L') + "\n"; break;
+      case 1: bytes += std::string(300, 'c') + std::string(900, '\r') + "\n"; break;
+      case 2: bytes += "\r\n"; break;
+      default: bytes += std::string(1 + random() % 120, 'f') + "\r\n"; break;
+    }
+  }
+  const std::vector<ReadPiece> all = readAllOf(bytes);
+  TempDir dir;
+  writeFile(dir / "f", bytes);
+  for (const std::size_t readSize : {std::size_t{1}, std::size_t{100}, std::size_t{1023}, std::size_t{8192}}) {
+    const std::string name = "reads of " + std::to_string(readSize) + " bytes";
+    DosTextReader reader;
+    ASSERT_TRUE(dosOpen(reader, dir / "f"));
+    reader.mapWindow = 64 * 1024;
+    std::size_t next = 0;
+    Piece piece;
+    const auto readOn = [&](std::size_t pieces) {
+      for (std::size_t i = 0; i < pieces && next < all.size(); ++i, ++next) {
+        ASSERT_TRUE(dosReadPiece(reader, piece)) << name;
+        ASSERT_EQ(pieceOf(piece), all[next]) << name;
+      }
+    };
+    readOn(all.size() / 3);
+    const std::uint64_t mappable = reader.mappableSize;
+    reader.mappableSize = 0;
+    reader.readSize = readSize;
+    readOn(100);
+    for (int seek = 0; seek < 20; ++seek) {
+      next = random() % all.size();
+      ASSERT_TRUE(dosSeek(reader, all[next].offset)) << name;
+      readOn(3);
+    }
+    reader.mappableSize = mappable;
+    next = all.size() / 2;
+    ASSERT_TRUE(dosSeek(reader, all[next].offset)) << name;
+    readOn(all.size());
+    EXPECT_FALSE(dosReadPiece(reader, piece)) << name;
+    EXPECT_FALSE(dosReadFailed(reader)) << name;
+    dosClose(reader);
+  }
+}
+
 TEST(DosTextReader, SkippingLinesAtTheBufferEnds) {
   // The first fill of the buffer holds 256 KiB: a line of CRs runs to its end, and the byte that
   // decides the line comes only with the next fill.
