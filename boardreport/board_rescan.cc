@@ -115,10 +115,15 @@ BoardRecount rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report,
   BoardRecount recount = recountBoard(boardIndex, log, tally, settings, console, std::move(learned));
   if (!recount.outcome.ok()) return recount;
   if (!silent) consoleText(console, ConsoleStream::Out, "終了. "_con);
+  writeRecountTable(boardIndex, recount, report, settings, tally, printedIds, console);
+  return recount;
+}
+
+void writeRecountTable(int boardIndex, const BoardRecount& recount, ReportFile& report, const Settings& settings,
+                       const TallyTables& tally, PrintedIds& printedIds, Console& console) {
   // A board without a counted post has no table, and no order is made for it.
-  if (recount.counts.totalPosts == 0) return recount;
+  if (recount.counts.totalPosts == 0) return;
   const RankOrder order =
       sortByPosts(recount.counts.idPosts, recount.learned.maxIdNo, settings.board.sort != 0, settings, console);
   writeBoardIdTable(boardIndex, report, settings, tally, recount.counts, order, recount.learned, printedIds);
-  return recount;
 }

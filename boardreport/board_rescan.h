@@ -34,6 +34,11 @@ BoardRecount recountBoard(int boardIndex, DosTextReader& log, const TallyTables&
                           Console& console, LearnedFromLog learned);
 
 // The board's recount (recountBoard) within its console line, unless [Display] Silent is on, then
-// its order by posts ([Board] Sort) and its table (writeBoardIdTable, which adds to printedIds).
+// its table (writeRecountTable).
 BoardRecount rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report, const Settings& settings,
                          const TallyTables& tally, LearnedFromLog learned, PrintedIds& printedIds, Console& console);
+
+// The table of a board's recount made without a fault: its order by posts ([Board] Sort) and its
+// table (writeBoardIdTable, which adds to printedIds); nothing for a board without counted posts.
+void writeRecountTable(int boardIndex, const BoardRecount& recount, ReportFile& report, const Settings& settings,
+                       const TallyTables& tally, PrintedIds& printedIds, Console& console);
