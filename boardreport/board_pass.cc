@@ -34,16 +34,11 @@ const char* const boardIdLegend =
 constexpr std::int16_t LEGEND_EVERY_ARTICLE = 0;
 constexpr std::int16_t LEGEND_FIRST_ARTICLE = 1;
 
-// The board is to be read from the log, its kept counts not being its recount's.
-bool mustBeRead(int board, const TallyTables& tally) {
-  return tally.boardRecounts.needsRescan[static_cast<std::size_t>(board)] != 0;
-}
-
 // Of the boards of the section, those to be read from the log.
 std::vector<int> boardsToRead(const std::vector<int>& boards, const TallyTables& tally) {
   std::vector<int> read;
   for (const int board : boards) {
-    if (mustBeRead(board, tally)) read.push_back(board);
+    if (mustBeReadFromLog(board, tally)) read.push_back(board);
   }
   return read;
 }
@@ -100,7 +95,7 @@ BoardPassResult boardByBoardPass(DosTextReader& log, ReportFile& report, const S
       beginBoardArticle(report, settings, board + 1, boardArticleSubject(settings.boardSubject, board + 1));
     }
     ++boardsProcessed;
-    const bool readFromLog = mustBeRead(board, tally);
+    const bool readFromLog = mustBeReadFromLog(board, tally);
     if (writtenAhead) {
       addTableAhead(ahead, i, report);
     } else {

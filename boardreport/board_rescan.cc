@@ -88,16 +88,24 @@ StageOutcome recountFromLog(int boardIndex, DosTextReader& log, const Settings& 
   return {};
 }
 
-bool takesKeptCounts(int boardIndex, const TallyTables& tally) {
-  return tally.boardRecounts.needsRescan[static_cast<std::size_t>(boardIndex)] == 0;
+}  // namespace
+
+bool mustBeReadFromLog(int boardIndex, const TallyTables& tally) {
+  return tally.boardRecounts.needsRescan[static_cast<std::size_t>(boardIndex)] != 0;
 }
 
-}  // namespace
+bool sectionHasBoardsToRead(const Settings& settings, const TallyTables& tally) {
+  for (int board = 0; board < MAX_BOARDS; ++board) {
+    const auto b = static_cast<std::size_t>(board);
+    if (settings.boardEnabled[b] != 0 && tally.boardPosts[b] > 0 && mustBeReadFromLog(board, tally)) return true;
+  }
+  return false;
+}
 
 BoardRecount recountBoard(int boardIndex, DosTextReader& log, const TallyTables& tally, const Settings& settings,
                           Console& console, LearnedFromLog learned) {
   BoardRecount recount{{}, {}, std::move(learned)};
-  if (takesKeptCounts(boardIndex, tally)) {
+  if (!mustBeReadFromLog(boardIndex, tally)) {
     // What reading the board would give: it would learn no ID number and no name, as the scan has
     // mapped and named every one of its messages already.
     recount.counts = keptBoardCounts(boardIndex, tally);

@@ -19,6 +19,14 @@ struct BoardRecount {
   LearnedFromLog learned;
 };
 
+// Whether board index boardIndex must be read from the log again: its kept counts (the scan's) may
+// not be what reading it gives.
+bool mustBeReadFromLog(int boardIndex, const TallyTables& tally);
+
+// Whether some board of the section (in the board set, with counted posts) must be read from the
+// log again.
+bool sectionHasBoardsToRead(const Settings& settings, const TallyTables& tally);
+
 // The counts of board index boardIndex as reading the log again from the board's first counted
 // message gives them: every message of the board inside the period, read as the scan reads
 // records, until the board's count is reached or the log ends; handles and board names are learned

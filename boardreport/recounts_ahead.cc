@@ -97,14 +97,7 @@ void recountBoards(RecountsAhead& ahead, std::size_t thread, const Settings& set
 }  // namespace
 
 bool recountsCanBeMadeAhead(const Settings& settings, const TallyTables& tally, unsigned threads) {
-  if (threads < 2 || settings.display.silent == 0) return false;
-  for (std::size_t board = 0; board < MAX_BOARDS; ++board) {
-    if (settings.boardEnabled[board] != 0 && tally.boardPosts[board] > 0 &&
-        tally.boardRecounts.needsRescan[board] != 0) {
-      return true;
-    }
-  }
-  return false;
+  return threads >= 2 && settings.display.silent != 0 && sectionHasBoardsToRead(settings, tally);
 }
 
 bool startRecountsAhead(RecountsAhead& ahead, std::vector<int> boards, const DosTextReader& log, const Settings& settings,
