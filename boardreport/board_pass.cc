@@ -7,6 +7,7 @@
 #include "boardreport/board_id_table.h"
 #include "boardreport/board_rescan.h"
 #include "boardreport/board_subject.h"
+#include "boardreport/recounts_ahead.h"
 #include "boardreport/tables_ahead.h"
 #include "platform/cp932.h"
 #include "platform/fatal_stops.h"
@@ -32,6 +33,25 @@ const char* const boardIdLegend =
 // [Output_Split] Hanrei: the legend after every per-board table, or after the first one only.
 constexpr std::int16_t LEGEND_EVERY_ARTICLE = 0;
 constexpr std::int16_t LEGEND_FIRST_ARTICLE = 1;
+
+// Of the boards of the section, those to be read from the log.
+std::vector<int> boardsToRead(const std::vector<int>& boards, const TallyTables& tally) {
+  std::vector<int> read;
+  for (const int board : boards) {
+    if (mustBeReadFromLog(board, tally)) read.push_back(board);
+  }
+  return read;
+}
+
+// The recount made ahead of the i-th board read from the log (board index board), and its table
+// as rescanBoard writes it; learned is what the boards before it learned.
+BoardRecount tableOfRecountAhead(RecountsAhead& recounts, std::size_t i, int board, ReportFile& report,
+                                 const Settings& settings, const TallyTables& tally, LearnedFromLog learned,
+                                 PrintedIds& ids, Console& console) {
+  BoardRecount recount = takeRecountAhead(recounts, i, std::move(learned));
+  if (recount.outcome.ok()) writeRecountTable(board, recount, report, settings, tally, ids, console);
+  return recount;
+}
 
 bool legendInArticle(const Settings& settings, int legendsWritten) {
   const std::int16_t hanrei = settings.outputSplit.hanrei;
@@ -60,6 +80,10 @@ BoardPassResult boardByBoardPass(DosTextReader& log, ReportFile& report, const S
   TablesAhead ahead;
   const bool writtenAhead =
       tablesCanBeWrittenAhead(settings, tally, threads) && startTablesAhead(ahead, boards, settings, tally, threads);
+  RecountsAhead recounts;
+  const bool recountedAhead = !writtenAhead && recountsCanBeMadeAhead(settings, tally, threads) &&
+                              startRecountsAhead(recounts, boardsToRead(boards, tally), log, settings, tally, threads);
+  std::size_t recountsTaken = 0;
   PrintedIds ids;
   int boardsProcessed = 0;
   int legendsWritten = 0;
@@ -71,18 +95,21 @@ BoardPassResult boardByBoardPass(DosTextReader& log, ReportFile& report, const S
       beginBoardArticle(report, settings, board + 1, boardArticleSubject(settings.boardSubject, board + 1));
     }
     ++boardsProcessed;
+    const bool readFromLog = mustBeReadFromLog(board, tally);
     if (writtenAhead) {
       addTableAhead(ahead, i, report);
     } else {
-      BoardRecount recount = rescanBoard(board, log, report, settings, tally, std::move(pass.learned), ids, console);
+      BoardRecount recount =
+          recountedAhead && readFromLog
+              ? tableOfRecountAhead(recounts, recountsTaken++, board, report, settings, tally, std::move(pass.learned), ids,
+                                    console)
+              : rescanBoard(board, log, report, settings, tally, std::move(pass.learned), ids, console);
       pass.learned = std::move(recount.learned);
       if (!recount.outcome.ok()) {
         pass.outcome = recount.outcome;
         return pass;
       }
-      if (tally.boardRecounts.needsRescan[static_cast<std::size_t>(board)] != 0) {
-        pass.recounted.emplace(board, recount.counts);
-      }
+      if (readFromLog) pass.recounted.emplace(board, recount.counts);
     }
     if (frame.articlePerBoard) {
       if (legendInArticle(settings, legendsWritten)) {

@@ -88,16 +88,24 @@ StageOutcome recountFromLog(int boardIndex, DosTextReader& log, const Settings& 
   return {};
 }
 
-bool takesKeptCounts(int boardIndex, const TallyTables& tally) {
-  return tally.boardRecounts.needsRescan[static_cast<std::size_t>(boardIndex)] == 0;
+}  // namespace
+
+bool mustBeReadFromLog(int boardIndex, const TallyTables& tally) {
+  return tally.boardRecounts.needsRescan[static_cast<std::size_t>(boardIndex)] != 0;
 }
 
-}  // namespace
+bool sectionHasBoardsToRead(const Settings& settings, const TallyTables& tally) {
+  for (int board = 0; board < MAX_BOARDS; ++board) {
+    const auto b = static_cast<std::size_t>(board);
+    if (settings.boardEnabled[b] != 0 && tally.boardPosts[b] > 0 && mustBeReadFromLog(board, tally)) return true;
+  }
+  return false;
+}
 
 BoardRecount recountBoard(int boardIndex, DosTextReader& log, const TallyTables& tally, const Settings& settings,
                           Console& console, LearnedFromLog learned) {
   BoardRecount recount{{}, {}, std::move(learned)};
-  if (takesKeptCounts(boardIndex, tally)) {
+  if (!mustBeReadFromLog(boardIndex, tally)) {
     // What reading the board would give: it would learn no ID number and no name, as the scan has
     // mapped and named every one of its messages already.
     recount.counts = keptBoardCounts(boardIndex, tally);
@@ -115,10 +123,15 @@ BoardRecount rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report,
   BoardRecount recount = recountBoard(boardIndex, log, tally, settings, console, std::move(learned));
   if (!recount.outcome.ok()) return recount;
   if (!silent) consoleText(console, ConsoleStream::Out, "終了. "_con);
+  writeRecountTable(boardIndex, recount, report, settings, tally, printedIds, console);
+  return recount;
+}
+
+void writeRecountTable(int boardIndex, const BoardRecount& recount, ReportFile& report, const Settings& settings,
+                       const TallyTables& tally, PrintedIds& printedIds, Console& console) {
   // A board without a counted post has no table, and no order is made for it.
-  if (recount.counts.totalPosts == 0) return recount;
+  if (recount.counts.totalPosts == 0) return;
   const RankOrder order =
       sortByPosts(recount.counts.idPosts, recount.learned.maxIdNo, settings.board.sort != 0, settings, console);
   writeBoardIdTable(boardIndex, report, settings, tally, recount.counts, order, recount.learned, printedIds);
-  return recount;
 }

@@ -19,6 +19,14 @@ struct BoardRecount {
   LearnedFromLog learned;
 };
 
+// Whether board index boardIndex must be read from the log again: its kept counts (the scan's) may
+// not be what reading it gives.
+bool mustBeReadFromLog(int boardIndex, const TallyTables& tally);
+
+// Whether some board of the section (in the board set, with counted posts) must be read from the
+// log again.
+bool sectionHasBoardsToRead(const Settings& settings, const TallyTables& tally);
+
 // The counts of board index boardIndex as reading the log again from the board's first counted
 // message gives them: every message of the board inside the period, read as the scan reads
 // records, until the board's count is reached or the log ends; handles and board names are learned
@@ -34,6 +42,11 @@ BoardRecount recountBoard(int boardIndex, DosTextReader& log, const TallyTables&
                           Console& console, LearnedFromLog learned);
 
 // The board's recount (recountBoard) within its console line, unless [Display] Silent is on, then
-// its order by posts ([Board] Sort) and its table (writeBoardIdTable, which adds to printedIds).
+// its table (writeRecountTable).
 BoardRecount rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report, const Settings& settings,
                          const TallyTables& tally, LearnedFromLog learned, PrintedIds& printedIds, Console& console);
+
+// The table of a board's recount made without a fault: its order by posts ([Board] Sort) and its
+// table (writeBoardIdTable, which adds to printedIds); nothing for a board without counted posts.
+void writeRecountTable(int boardIndex, const BoardRecount& recount, ReportFile& report, const Settings& settings,
+                       const TallyTables& tally, PrintedIds& printedIds, Console& console);

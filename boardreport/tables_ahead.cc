@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "boardreport/board_id_table.h"
+#include "boardreport/board_rescan.h"
 #include "rank/rank_sorts.h"
 
 namespace {
@@ -44,14 +45,7 @@ void writeTables(TablesAhead& ahead, const Settings& settings, const TallyTables
 }  // namespace
 
 bool tablesCanBeWrittenAhead(const Settings& settings, const TallyTables& tally, unsigned threads) {
-  if (threads < 2 || settings.display.silent == 0) return false;
-  for (std::size_t board = 0; board < MAX_BOARDS; ++board) {
-    if (settings.boardEnabled[board] != 0 && tally.boardPosts[board] > 0 &&
-        tally.boardRecounts.needsRescan[board] != 0) {
-      return false;
-    }
-  }
-  return true;
+  return threads >= 2 && settings.display.silent != 0 && !sectionHasBoardsToRead(settings, tally);
 }
 
 bool startTablesAhead(TablesAhead& ahead, std::vector<int> boards, const Settings& settings, const TallyTables& tally,

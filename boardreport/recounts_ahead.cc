@@ -1,0 +1,167 @@
+// Recounts of the boards read from the log, made by threads ahead of the stage, taken in board order.
+#include "boardreport/recounts_ahead.h"
+
+#include <algorithm>
+#include <bitset>
+#include <memory>
+#include <new>
+#include <optional>
+#include <system_error>
+
+#include "platform/console.h"
+#include "platform/fatal_stops.h"
+
+namespace {
+
+// The most threads: each holds a read buffer, the windows around the hazards and a tail of the
+// scan of its own, and three already recount faster than the stage writes the tables. They are one
+// fewer than the run's threads, as the stage's own thread writes the tables meanwhile: on two
+// processors one thread recounting beside it was faster than two.
+constexpr unsigned THREADS_AT_MOST = 3;
+// Recounts made ahead of the board whose table the stage writes, per thread: enough that a thread
+// seldom waits for the stage to take one.
+constexpr std::size_t AHEAD_PER_THREAD = 8;
+
+// The handles and board names that learned holds, to tell afterwards which ones a recount added.
+struct NamesHeld {
+  std::bitset<MAX_IDS> handles;
+  std::bitset<MAX_BOARDS> boardNames;
+};
+
+NamesHeld namesHeld(const LearnedFromLog& learned) {
+  NamesHeld held;
+  for (std::size_t id = 0; id < MAX_IDS; ++id) held.handles[id] = learned.idHandle[id].has_value();
+  for (std::size_t board = 0; board < MAX_BOARDS; ++board) held.boardNames[board] = learned.boardName[board].has_value();
+  return held;
+}
+
+// The recount as made ahead: its counts, and the names it learned that before did not hold.
+std::unique_ptr<RecountMadeAhead> madeAhead(BoardRecount& recount, const NamesHeld& before) {
+  auto made = std::make_unique<RecountMadeAhead>();
+  made->outcome = recount.outcome;
+  made->counts = recount.counts;
+  made->maxIdNo = recount.learned.maxIdNo;
+  for (std::size_t id = 0; id < MAX_IDS; ++id) {
+    const std::optional<std::string>& handle = recount.learned.idHandle[id];
+    if (handle && !before.handles[id]) made->handles.emplace_back(id, *handle);
+  }
+  for (std::size_t board = 0; board < MAX_BOARDS; ++board) {
+    const std::optional<std::string>& name = recount.learned.boardName[board];
+    if (name && !before.boardNames[board]) made->boardNames.emplace_back(board, *name);
+  }
+  return made;
+}
+
+// Recounts the boards in turn through the thread's reader, each once fewer than waitingAtMost
+// recounts wait to be taken, until none is left, one fails or the stage stops taking them.
+void recountBoards(RecountsAhead& ahead, std::size_t thread, const Settings& settings, const TallyTables& tally) {
+  DosTextReader& log = ahead.readers[thread];
+  // Nothing is printed: [Display] Silent is on.
+  Console quiet;
+  const std::size_t count = ahead.boards.size();
+  // What this thread's boards learned so far; made with the first board's recount.
+  std::optional<LearnedFromLog> learned;
+  for (;;) {
+    std::size_t i;
+    {
+      std::unique_lock lock(ahead.mutex);
+      ahead.changed.wait(lock, [&] {
+        return ahead.nextToRecount >= count || ahead.nextToRecount < ahead.taken + ahead.waitingAtMost;
+      });
+      if (ahead.nextToRecount >= count) return;
+      i = ahead.nextToRecount++;
+    }
+    std::unique_ptr<RecountMadeAhead> made;
+    try {
+      if (!learned) learned.emplace(nothingLearnedYet(tally));
+      const NamesHeld before = namesHeld(*learned);
+      BoardRecount recount = recountBoard(ahead.boards[i], log, tally, settings, quiet, std::move(*learned));
+      made = madeAhead(recount, before);
+      *learned = std::move(recount.learned);
+    } catch (const std::bad_alloc&) {
+      made = nullptr;
+    }
+    // The stage stops at a failed recount, and at one without memory: no board after it is begun.
+    const bool failed = made == nullptr || !made->outcome.ok();
+    {
+      std::lock_guard lock(ahead.mutex);
+      ahead.made[i] = std::move(made);
+      ahead.done[i] = 1;
+      if (failed) ahead.nextToRecount = count;
+    }
+    ahead.changed.notify_all();
+    if (failed) return;
+  }
+}
+
+}  // namespace
+
+bool recountsCanBeMadeAhead(const Settings& settings, const TallyTables& tally, unsigned threads) {
+  return threads >= 2 && settings.display.silent != 0 && sectionHasBoardsToRead(settings, tally);
+}
+
+bool startRecountsAhead(RecountsAhead& ahead, std::vector<int> boards, const DosTextReader& log, const Settings& settings,
+                        const TallyTables& tally, unsigned threads) {
+  ahead.boards = std::move(boards);
+  ahead.done.assign(ahead.boards.size(), 0);
+  ahead.made.resize(ahead.boards.size());
+  const std::size_t count = std::min<std::size_t>(std::min(threads - 1, THREADS_AT_MOST), ahead.boards.size());
+  // Made before any thread starts and never moved after: each thread reads through its own.
+  ahead.readers.reserve(count);
+  for (std::size_t thread = 0; thread < count; ++thread) {
+    ahead.readers.emplace_back();
+    if (!dosOpenSharing(ahead.readers.back(), log)) {
+      ahead.readers.pop_back();
+      break;
+    }
+    // Read, not mapped: unmapping a window while other threads run interrupts the processors they
+    // run on.
+    ahead.readers.back().mappableSize = 0;
+  }
+  ahead.waitingAtMost = AHEAD_PER_THREAD * ahead.readers.size();
+  for (std::size_t thread = 0; thread < ahead.readers.size(); ++thread) {
+    try {
+      ahead.threads.emplace_back(recountBoards, std::ref(ahead), thread, std::cref(settings), std::cref(tally));
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  return !ahead.threads.empty();
+}
+
+BoardRecount takeRecountAhead(RecountsAhead& ahead, std::size_t i, LearnedFromLog learned) {
+  std::unique_ptr<RecountMadeAhead> made;
+  {
+    std::unique_lock lock(ahead.mutex);
+    ahead.changed.wait(lock, [&] { return ahead.done[i] != 0; });
+    made = std::move(ahead.made[i]);
+    ahead.taken = i + 1;
+  }
+  ahead.changed.notify_all();
+  if (made == nullptr) return {{OUT_OF_MEMORY}, {}, std::move(learned)};
+  BoardRecount recount{made->outcome, made->counts, std::move(learned)};
+  // The first handle and board name stay: those of the boards before, or this board's.
+  for (auto& [id, handle] : made->handles) {
+    if (!recount.learned.idHandle[id]) recount.learned.idHandle[id] = std::move(handle);
+  }
+  for (auto& [board, name] : made->boardNames) {
+    if (!recount.learned.boardName[board]) recount.learned.boardName[board] = std::move(name);
+  }
+  recount.learned.maxIdNo = std::max(recount.learned.maxIdNo, made->maxIdNo);
+  return recount;
+}
+
+void finishRecountsAhead(RecountsAhead& ahead) {
+  {
+    std::lock_guard lock(ahead.mutex);
+    // Boards not yet begun are left.
+    ahead.nextToRecount = ahead.boards.size();
+  }
+  ahead.changed.notify_all();
+  // Each thread is joined as it is cleared.
+  ahead.threads.clear();
+  for (DosTextReader& reader : ahead.readers) dosClose(reader);
+  ahead.readers.clear();
+}
+
+RecountsAhead::~RecountsAhead() { finishRecountsAhead(*this); }

@@ -1,0 +1,84 @@
+// The recounts of the boards that must be read from the log, made ahead by several threads while
+// the stage writes the tables in board order.
+//
+// With [Display] Silent on, a board's recount prints nothing on the console, and what it gives (its
+// counts) follows from the tally, the settings and the log alone; what it learns (handles and board
+// names that the tally has none of, and the highest ID number) only adds to what the boards before
+// it learned, the first handle or name of each kept. So threads, each with a reader of the log of
+// its own, recount the boards in turn, at most a few ahead of the one whose table the stage writes.
+// Each thread carries what its own boards learned from one to the next, and its own windows around
+// the hazards and its own tail of the scan. The stage takes each board's recount in board order and
+// adds what that board learned first to what the boards before it learned: as reading them one
+// after the other would have had it.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "boardreport/board_counts.h"
+#include "boardreport/board_rescan.h"
+#include "platform/dos_text_reader.h"
+#include "settings/settings.h"
+#include "tally/tally_tables.h"
+
+// One board's recount as a thread made it: its outcome and counts, and what it learned first of
+// all the boards its thread recounted.
+struct RecountMadeAhead {
+  StageOutcome outcome;
+  BoardCounts counts;
+  std::vector<std::pair<std::size_t, std::string>> handles;
+  std::vector<std::pair<std::size_t, std::string>> boardNames;
+  // The highest ID number that its thread's boards up to this one learned.
+  std::int16_t maxIdNo = 0;
+};
+
+struct RecountsAhead {
+  // The board indexes to recount, in board order.
+  std::vector<int> boards;
+  // One reader of the log for each thread.
+  std::vector<DosTextReader> readers;
+  // The recounts made and not yet taken that a thread waits for before it begins another.
+  std::size_t waitingAtMost = 0;
+  std::mutex mutex;
+  std::condition_variable changed;
+  // Guarded by mutex: the next board to recount, the boards the stage has taken, and by the
+  // board's place in boards whether its recount is made, and the recount until it is taken (none
+  // when there was no memory for it).
+  std::size_t nextToRecount = 0;
+  std::size_t taken = 0;
+  std::vector<std::uint8_t> done;
+  std::vector<std::unique_ptr<RecountMadeAhead>> made;
+  std::vector<std::jthread> threads;
+
+  RecountsAhead() = default;
+  RecountsAhead(const RecountsAhead&) = delete;
+  RecountsAhead& operator=(const RecountsAhead&) = delete;
+  // Finishes the threads (finishRecountsAhead) if that was not done, so that none is left running.
+  ~RecountsAhead();
+};
+
+// Whether the recounts of the section's boards that must be read from the log can be made ahead
+// with the given threads: more than one, [Display] Silent on, and at least one such board.
+bool recountsCanBeMadeAhead(const Settings& settings, const TallyTables& tally, unsigned threads);
+
+// Starts up to `threads` - 1 threads on the recounts of boards (board indexes, in board order, each
+// marked in the tally as needing its rescan), each reading the log through a reader of its own
+// opened from log; they read settings and tally until finishRecountsAhead. False, with nothing
+// started, when no thread could be: the stage then recounts its boards itself.
+bool startRecountsAhead(RecountsAhead& ahead, std::vector<int> boards, const DosTextReader& log, const Settings& settings,
+                        const TallyTables& tally, unsigned threads);
+
+// Waits for the recount of the i-th board (counting from 0 in the order of the boards) and takes
+// it, with what it learned added to learned (what the boards before it learned).
+BoardRecount takeRecountAhead(RecountsAhead& ahead, std::size_t i, LearnedFromLog learned);
+
+// Waits for the threads to end (every recount taken, or the stage stopped early) and closes their
+// readers.
+void finishRecountsAhead(RecountsAhead& ahead);
