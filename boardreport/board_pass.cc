@@ -43,13 +43,17 @@ std::vector<int> boardsToRead(const std::vector<int>& boards, const TallyTables&
   return read;
 }
 
-// The recount made ahead of the i-th board read from the log (board index board), and its table
-// as rescanBoard writes it; learned is what the boards before it learned.
+// The recount made ahead of the i-th board read from the log (board index board), within its
+// console line, and its table, as rescanBoard gives them; learned is what the boards before it
+// learned.
 BoardRecount tableOfRecountAhead(RecountsAhead& recounts, std::size_t i, int board, ReportFile& report,
                                  const Settings& settings, const TallyTables& tally, LearnedFromLog learned,
                                  PrintedIds& ids, Console& console) {
-  BoardRecount recount = takeRecountAhead(recounts, i, std::move(learned));
-  if (recount.outcome.ok()) writeRecountTable(board, recount, report, settings, tally, ids, console);
+  beginBoardLine(board, settings, console);
+  BoardRecount recount = takeRecountAhead(recounts, i, std::move(learned), console);
+  if (!recount.outcome.ok()) return recount;
+  endBoardLine(settings, console);
+  writeRecountTable(board, recount, report, settings, tally, ids, console);
   return recount;
 }
 
@@ -97,6 +101,7 @@ BoardPassResult boardByBoardPass(DosTextReader& log, ReportFile& report, const S
     ++boardsProcessed;
     const bool readFromLog = mustBeReadFromLog(board, tally);
     if (writtenAhead) {
+      printKeptBoardLines(board, settings, tally, console);
       addTableAhead(ahead, i, report);
     } else {
       BoardRecount recount =

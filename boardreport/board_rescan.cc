@@ -56,13 +56,15 @@ StageOutcome readBoardFromLog(int boardIndex, DosTextReader& log, const Settings
 }
 
 // The dots of a recount that was not read message by message: one for each multiple of the
-// interval among its counted messages.
-void printDots(const Settings& settings, const BoardCounts& counts, Console& console) {
+// interval among its counted messages (posts).
+void printDots(const Settings& settings, std::uint64_t posts, Console& console) {
   const std::uint64_t dots = dotInterval(settings);
   if (dots > 0) {
-    for (std::uint64_t i = counts.totalPosts / dots; i > 0; --i) consoleDot(console);
+    for (std::uint64_t i = posts / dots; i > 0; --i) consoleDot(console);
   }
 }
+
+
 
 // The board's recount from the log: its kept counts mended around the hazards, or, where they
 // cannot be, the board read whole.
@@ -70,7 +72,7 @@ StageOutcome recountFromLog(int boardIndex, DosTextReader& log, const Settings& 
                             BoardCounts& counts, LearnedFromLog& learned, Console& console) {
   switch (mendAroundHazards(boardIndex, log, settings, tally, counts, learned)) {
     case MendedRecount::Counted:
-      printDots(settings, counts, console);
+      printDots(settings, counts.totalPosts, console);
       break;
     case MendedRecount::ReadWhole: {
       counts = BoardCounts{};
@@ -89,6 +91,14 @@ StageOutcome recountFromLog(int boardIndex, DosTextReader& log, const Settings& 
 }
 
 }  // namespace
+
+void beginBoardLine(int boardIndex, const Settings& settings, Console& console) {
+  if (settings.display.silent == 0) consolePrintf(console, ConsoleStream::Out, "ボード %2d 集計中."_con, boardIndex + 1);
+}
+
+void endBoardLine(const Settings& settings, Console& console) {
+  if (settings.display.silent == 0) consoleText(console, ConsoleStream::Out, "終了. "_con);
+}
 
 bool mustBeReadFromLog(int boardIndex, const TallyTables& tally) {
   return tally.boardRecounts.needsRescan[static_cast<std::size_t>(boardIndex)] != 0;
@@ -109,7 +119,7 @@ BoardRecount recountBoard(int boardIndex, DosTextReader& log, const TallyTables&
     // What reading the board would give: it would learn no ID number and no name, as the scan has
     // mapped and named every one of its messages already.
     recount.counts = keptBoardCounts(boardIndex, tally);
-    printDots(settings, recount.counts, console);
+    printDots(settings, recount.counts.totalPosts, console);
   } else {
     recount.outcome = recountFromLog(boardIndex, log, settings, tally, recount.counts, recount.learned, console);
   }
@@ -118,13 +128,20 @@ BoardRecount recountBoard(int boardIndex, DosTextReader& log, const TallyTables&
 
 BoardRecount rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report, const Settings& settings,
                          const TallyTables& tally, LearnedFromLog learned, PrintedIds& printedIds, Console& console) {
-  const bool silent = settings.display.silent != 0;
-  if (!silent) consolePrintf(console, ConsoleStream::Out, "ボード %2d 集計中."_con, boardIndex + 1);
+  beginBoardLine(boardIndex, settings, console);
   BoardRecount recount = recountBoard(boardIndex, log, tally, settings, console, std::move(learned));
   if (!recount.outcome.ok()) return recount;
-  if (!silent) consoleText(console, ConsoleStream::Out, "終了. "_con);
+  endBoardLine(settings, console);
   writeRecountTable(boardIndex, recount, report, settings, tally, printedIds, console);
   return recount;
+}
+
+void printKeptBoardLines(int boardIndex, const Settings& settings, const TallyTables& tally, Console& console) {
+  const std::uint64_t posts = tally.boardPosts[static_cast<std::size_t>(boardIndex)];
+  beginBoardLine(boardIndex, settings, console);
+  printDots(settings, posts, console);
+  endBoardLine(settings, console);
+  if (posts > 0) printSortByPosts(settings.board.sort != 0, settings, console);
 }
 
 void writeRecountTable(int boardIndex, const BoardRecount& recount, ReportFile& report, const Settings& settings,

@@ -46,6 +46,15 @@ BoardRecount recountBoard(int boardIndex, DosTextReader& log, const TallyTables&
 BoardRecount rescanBoard(int boardIndex, DosTextReader& log, ReportFile& report, const Settings& settings,
                          const TallyTables& tally, LearnedFromLog learned, PrintedIds& printedIds, Console& console);
 
+// The console line that a board's recount opens (its progress dots follow), and its close after a
+// recount made without a fault; nothing with [Display] Silent on.
+void beginBoardLine(int boardIndex, const Settings& settings, Console& console);
+void endBoardLine(const Settings& settings, Console& console);
+
+// What rescanBoard prints on the console for a board that takes its kept counts, whose table is
+// written apart from it (boardreport/tables_ahead.h): nothing with [Display] Silent on.
+void printKeptBoardLines(int boardIndex, const Settings& settings, const TallyTables& tally, Console& console);
+
 // The table of a board's recount made without a fault: its order by posts ([Board] Sort) and its
 // table (writeBoardIdTable, which adds to printedIds); nothing for a board without counted posts.
 void writeRecountTable(int boardIndex, const BoardRecount& recount, ReportFile& report, const Settings& settings,

@@ -8,7 +8,6 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/console.h"
 #include "platform/fatal_stops.h"
 
 namespace {
@@ -56,8 +55,10 @@ std::unique_ptr<RecountMadeAhead> madeAhead(BoardRecount& recount, const NamesHe
 // recounts wait to be taken, until none is left, one fails or the stage stops taking them.
 void recountBoards(RecountsAhead& ahead, std::size_t thread, const Settings& settings, const TallyTables& tally) {
   DosTextReader& log = ahead.readers[thread];
-  // Nothing is printed: [Display] Silent is on.
-  Console quiet;
+  // A recount prints nothing but its dots, which are counted here.
+  std::uint64_t dots = 0;
+  Console counting;
+  counting.dotsCounted = &dots;
   const std::size_t count = ahead.boards.size();
   // What this thread's boards learned so far; made with the first board's recount.
   std::optional<LearnedFromLog> learned;
@@ -75,8 +76,10 @@ void recountBoards(RecountsAhead& ahead, std::size_t thread, const Settings& set
     try {
       if (!learned) learned.emplace(nothingLearnedYet(tally));
       const NamesHeld before = namesHeld(*learned);
-      BoardRecount recount = recountBoard(ahead.boards[i], log, tally, settings, quiet, std::move(*learned));
+      dots = 0;
+      BoardRecount recount = recountBoard(ahead.boards[i], log, tally, settings, counting, std::move(*learned));
       made = madeAhead(recount, before);
+      made->dots = dots;
       *learned = std::move(recount.learned);
     } catch (const std::bad_alloc&) {
       made = nullptr;
@@ -97,7 +100,7 @@ void recountBoards(RecountsAhead& ahead, std::size_t thread, const Settings& set
 }  // namespace
 
 bool recountsCanBeMadeAhead(const Settings& settings, const TallyTables& tally, unsigned threads) {
-  return threads >= 2 && settings.display.silent != 0 && sectionHasBoardsToRead(settings, tally);
+  return threads >= 2 && sectionHasBoardsToRead(settings, tally);
 }
 
 bool startRecountsAhead(RecountsAhead& ahead, std::vector<int> boards, const DosTextReader& log, const Settings& settings,
@@ -129,7 +132,7 @@ bool startRecountsAhead(RecountsAhead& ahead, std::vector<int> boards, const Dos
   return !ahead.threads.empty();
 }
 
-BoardRecount takeRecountAhead(RecountsAhead& ahead, std::size_t i, LearnedFromLog learned) {
+BoardRecount takeRecountAhead(RecountsAhead& ahead, std::size_t i, LearnedFromLog learned, Console& console) {
   std::unique_ptr<RecountMadeAhead> made;
   {
     std::unique_lock lock(ahead.mutex);
@@ -139,6 +142,7 @@ BoardRecount takeRecountAhead(RecountsAhead& ahead, std::size_t i, LearnedFromLo
   }
   ahead.changed.notify_all();
   if (made == nullptr) return {{OUT_OF_MEMORY}, {}, std::move(learned)};
+  for (std::uint64_t dot = 0; dot < made->dots; ++dot) consoleDot(console);
   BoardRecount recount{made->outcome, made->counts, std::move(learned)};
   // The first handle and board name stay: those of the boards before, or this board's.
   for (auto& [id, handle] : made->handles) {

@@ -1,15 +1,16 @@
 // The recounts of the boards that must be read from the log, made ahead by several threads while
 // the stage writes the tables in board order.
 //
-// With [Display] Silent on, a board's recount prints nothing on the console, and what it gives (its
+// A board's recount prints nothing on the console but its progress dots, and what it gives (its
 // counts) follows from the tally, the settings and the log alone; what it learns (handles and board
 // names that the tally has none of, and the highest ID number) only adds to what the boards before
 // it learned, the first handle or name of each kept. So threads, each with a reader of the log of
-// its own, recount the boards in turn, at most a few ahead of the one whose table the stage writes.
-// Each thread carries what its own boards learned from one to the next, and its own windows around
-// the hazards and its own tail of the scan. The stage takes each board's recount in board order and
-// adds what that board learned first to what the boards before it learned: as reading them one
-// after the other would have had it.
+// its own, recount the boards in turn, at most a few ahead of the one whose table the stage writes,
+// counting the dots rather than printing them. Each thread carries what its own boards learned
+// from one to the next, and its own windows around the hazards and its own tail of the scan. The
+// stage takes each board's recount in board order, prints its dots, and adds what that board
+// learned first to what the boards before it learned: as reading them one after the other would
+// have had it.
 #pragma once
 
 #include <condition_variable>
@@ -24,6 +25,7 @@
 
 #include "boardreport/board_counts.h"
 #include "boardreport/board_rescan.h"
+#include "platform/console.h"
 #include "platform/dos_text_reader.h"
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
@@ -37,6 +39,8 @@ struct RecountMadeAhead {
   std::vector<std::pair<std::size_t, std::string>> boardNames;
   // The highest ID number that its thread's boards up to this one learned.
   std::int16_t maxIdNo = 0;
+  // The progress dots it would have printed.
+  std::uint64_t dots = 0;
 };
 
 struct RecountsAhead {
@@ -65,7 +69,7 @@ struct RecountsAhead {
 };
 
 // Whether the recounts of the section's boards that must be read from the log can be made ahead
-// with the given threads: more than one, [Display] Silent on, and at least one such board.
+// with the given threads: more than one, and at least one such board.
 bool recountsCanBeMadeAhead(const Settings& settings, const TallyTables& tally, unsigned threads);
 
 // Starts up to `threads` - 1 threads on the recounts of boards (board indexes, in board order, each
@@ -75,9 +79,10 @@ bool recountsCanBeMadeAhead(const Settings& settings, const TallyTables& tally, 
 bool startRecountsAhead(RecountsAhead& ahead, std::vector<int> boards, const DosTextReader& log, const Settings& settings,
                         const TallyTables& tally, unsigned threads);
 
-// Waits for the recount of the i-th board (counting from 0 in the order of the boards) and takes
-// it, with what it learned added to learned (what the boards before it learned).
-BoardRecount takeRecountAhead(RecountsAhead& ahead, std::size_t i, LearnedFromLog learned);
+// Waits for the recount of the i-th board (counting from 0 in the order of the boards), prints its
+// progress dots on console and takes it, with what it learned added to learned (what the boards
+// before it learned).
+BoardRecount takeRecountAhead(RecountsAhead& ahead, std::size_t i, LearnedFromLog learned, Console& console);
 
 // Waits for the threads to end (every recount taken, or the stage stopped early) and closes their
 // readers.

@@ -45,7 +45,7 @@ void writeTables(TablesAhead& ahead, const Settings& settings, const TallyTables
 }  // namespace
 
 bool tablesCanBeWrittenAhead(const Settings& settings, const TallyTables& tally, unsigned threads) {
-  return threads >= 2 && settings.display.silent != 0 && !sectionHasBoardsToRead(settings, tally);
+  return threads >= 2 && !sectionHasBoardsToRead(settings, tally);
 }
 
 bool startTablesAhead(TablesAhead& ahead, std::vector<int> boards, const Settings& settings, const TallyTables& tally,

@@ -1,11 +1,12 @@
 // The per-board ID tables written ahead into memory by several threads, while the stage adds them
 // to the report in board order.
 //
-// With [Display] Silent on, a board's recount prints nothing on the console; a board that takes
-// the counts the scan kept reads nothing from the log and learns nothing. When every board of the
+// A board that takes the counts the scan kept reads nothing from the log and learns nothing, and
+// what its recount prints on the console follows from its count of posts. When every board of the
 // section is such a board, each table follows from the tally and the settings alone: threads,
 // which share them and change neither, write the tables of the boards in turn into memory, at most
-// a few ahead of the one the stage is adding, and the stage writes the framing around them.
+// a few ahead of the one the stage is adding, and the stage writes the framing around them and
+// the boards' console lines (printKeptBoardLines).
 #pragma once
 
 #include <condition_variable>
@@ -42,8 +43,8 @@ struct TablesAhead {
   ~TablesAhead();
 };
 
-// Whether the section's tables can be written ahead with the given threads: more than one,
-// [Display] Silent on, and every board of the board set with posts takes its kept counts.
+// Whether the section's tables can be written ahead with the given threads: more than one, and
+// every board of the board set with posts takes its kept counts.
 bool tablesCanBeWrittenAhead(const Settings& settings, const TallyTables& tally, unsigned threads);
 
 // Starts up to `threads` writers on the tables of boards (board indexes, in the order they are to

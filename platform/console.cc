@@ -64,6 +64,10 @@ void consoleName(Console& console, ConsoleStream stream, const std::string& name
 }
 
 void consoleDot(Console& console) {
+  if (console.dotsCounted != nullptr) {
+    ++*console.dotsCounted;
+    return;
+  }
   consoleWrite(console, ConsoleStream::Out, ".");
   if (!console.outIsTerminal) return;
   long long now = monotonicNow();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ struct Console {
   void* errConsoleHandle = nullptr;
   // Monotonic time of the last flush of a progress dot, in nanoseconds.
   long long lastDotFlush = 0;
+  // When set, progress dots are counted here instead of written: the console of work done on
+  // another thread, whose dots are printed in turn later.
+  std::uint64_t* dotsCounted = nullptr;
 };
 
 // The console of this process: stdout and stderr, each writing its fixed texts in the encoding that
@@ -132,7 +136,8 @@ void consoleBytes(Console& console, ConsoleStream stream, std::string_view bytes
 void consoleName(Console& console, ConsoleStream stream, const std::string& name);
 
 // Writes one progress dot to standard output, flushed now and then when it is a terminal, so that
-// the dots grow while a long stage runs without a system call for every one of them.
+// the dots grow while a long stage runs without a system call for every one of them; or only
+// counts it (Console::dotsCounted).
 void consoleDot(Console& console);
 
 // Flushes both streams.

@@ -31,16 +31,20 @@ RankOrder orderByPosts(std::span<const std::uint32_t, MAX_IDS> posts, int maxIdN
 
 RankOrder sortByPosts(std::span<const std::uint32_t, MAX_IDS> posts, int maxIdNo, bool byPosts,
                       const Settings& settings, Console& console) {
-  bool silent = settings.display.silent != 0;
+  const RankOrder order = byPosts ? orderByPosts(posts, maxIdNo) : identityOrder();
+  printSortByPosts(byPosts, settings, console);
+  return order;
+}
+
+void printSortByPosts(bool byPosts, const Settings& settings, Console& console) {
+  if (settings.display.silent != 0) return;
   if (!byPosts) {
     // Nothing is sorted; the line that precedes this is closed with a backspace and a newline.
-    if (!silent) consoleBytes(console, ConsoleStream::Out, "\b\n");
-    return identityOrder();
+    consoleBytes(console, ConsoleStream::Out, "\b\n");
+    return;
   }
-  if (!silent) consoleText(console, ConsoleStream::Out, "ソート中..."_con);
-  const RankOrder order = orderByPosts(posts, maxIdNo);
-  if (!silent) consoleText(console, ConsoleStream::Out, "終了.\n"_con);
-  return order;
+  consoleText(console, ConsoleStream::Out, "ソート中..."_con);
+  consoleText(console, ConsoleStream::Out, "終了.\n"_con);
 }
 
 RankOrder sortByRes(const TallyTables& tables, const Settings& settings, Console& console) {

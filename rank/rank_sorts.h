@@ -33,6 +33,10 @@ RankOrder orderByPosts(std::span<const std::uint32_t, MAX_IDS> posts, int maxIdN
 // for the main report, [Board] Sort for the per-board tables), with the console texts of either.
 RankOrder sortByPosts(std::span<const std::uint32_t, MAX_IDS> posts, int maxIdNo, bool byPosts,
                       const Settings& settings, Console& console);
+
+// The console texts of sortByPosts, for an order that was made without them (by orderByPosts, or
+// the identity order): those of a sort when byPosts is on, else the close of the line before.
+void printSortByPosts(bool byPosts, const Settings& settings, Console& console);
 // The ID post table's: by the tally's posts per ID.
 inline RankOrder sortByPosts(const TallyTables& tables, bool byPosts, const Settings& settings, Console& console) {
   return sortByPosts(tables.idPosts, tables.maxIdNo, byPosts, settings, console);

@@ -124,14 +124,15 @@ TEST(BoardRecountEquivalence, EveryBoardMendedAroundTheHazardsIsItsReadingWhole)
   expectSameRuns(Recount::MendEveryBoard, 1, false, IN_STRETCHES);
 }
 
-// With [Display] Silent on, the tables written ahead into memory by threads (on the logs where
-// every board takes its kept counts) are those written in turn, in every framing; and so are the
-// tables of the boards recounted ahead by threads where some must be read from the log, mended or
-// read whole.
+// The tables written ahead into memory by threads (on the logs where every board takes its kept
+// counts) are those written in turn, in every framing, with the same console lines and progress
+// dots; and so are those of the boards recounted ahead by threads where some must be read from the
+// log, mended or read whole.
 TEST(BoardRecountEquivalence, TablesWrittenAheadAreThoseWrittenInTurn) {
+  expectSameRuns(Recount::AsSettled, 4);
   expectSameRuns(Recount::AsSettled, 4, true);
-  expectSameRuns(Recount::MendEveryBoard, 4, true);
-  expectSameRuns(Recount::ReadEveryBoard, 2, true);
+  expectSameRuns(Recount::MendEveryBoard, 4);
+  expectSameRuns(Recount::ReadEveryBoard, 2);
 }
 
 // On two boards with a damaged record every third message, each board gains some 120 messages

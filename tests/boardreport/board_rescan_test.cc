@@ -153,14 +153,13 @@ TEST(RescanBoard, AHeaderSubjectOfAnotherBoardIsReadAsAMessage) {
 TEST(RescanBoard, BoardsReadFromTheLogSeeWhatEarlierOnesRecorded) {
   // Board 3's rescan records ABC004's handle from the first quote; board 7's rescan, which also
   // counts ABC004 through a quote, finds it recorded. So too where threads recount both boards at
-  // once ([Display] Silent on), each knowing nothing of the other's.
+  // once, each knowing nothing of the other's.
   Settings settings = abcSettings();
   settings.board.rank = 0;
   const std::string log = message("ABC001", "h", STAMP, 3, "三"_sj, "a") + quotingMessage("ABC002", 5, 3, "最初"_sj) +
                           message("ABC001", "h", STAMP, 3, "三"_sj, "c") + message("ABC001", "h", STAMP, 7, "七"_sj, "d") +
                           quotingMessage("ABC002", 5, 7, "二番目"_sj) + message("ABC001", "h", STAMP, 7, "七"_sj, "f");
   for (const unsigned threads : {1u, 4u}) {
-    settings.display.silent = threads > 1 ? 1 : 0;
     PassRun run = scanTextAndPass(log, settings, false, threads);
     EXPECT_NE(run.tables->boardRecounts.needsRescan[6], 0);
     EXPECT_NE(run.report.find(crlf("\n<07> 七\n\n"_sj)), std::string::npos) << threads << " threads";
@@ -289,18 +288,17 @@ TEST(RescanBoard, ALogChangedAfterTheScanFailsTheBoardsReadFromIt) {
          ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
        }},
   };
-  Settings silent = settings;
-  silent.display.silent = 1;
   for (const Change& change : changes) {
     writeFile(path, original);
     const PassRun read = scanAndPass(path, settings, true, 1, change.make);
     ASSERT_FALSE(read.outcome.ok()) << change.name;
     EXPECT_EQ(read.outcome.stop->status, 6) << change.name;
-    // The boards recounted ahead by threads fail the pass as well.
+    // The boards recounted ahead by threads fail the pass as well, at the same board.
     writeFile(path, original);
-    const PassRun readAhead = scanAndPass(path, silent, true, 4, change.make);
+    const PassRun readAhead = scanAndPass(path, settings, true, 4, change.make);
     ASSERT_FALSE(readAhead.outcome.ok()) << change.name << ", recounted ahead";
     EXPECT_EQ(readAhead.outcome.stop->status, 6) << change.name << ", recounted ahead";
+    EXPECT_EQ(readAhead.console, read.console) << change.name << ", recounted ahead";
     writeFile(path, original);
     const PassRun kept = scanAndPass(path, settings, false, 1, change.make);
     EXPECT_TRUE(kept.outcome.ok()) << change.name;
