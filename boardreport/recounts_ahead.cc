@@ -35,7 +35,7 @@ NamesHeld namesHeld(const LearnedFromLog& learned) {
 }
 
 // The recount as made ahead: its counts, and the names it learned that before did not hold.
-std::unique_ptr<RecountMadeAhead> madeAhead(BoardRecount& recount, const NamesHeld& before) {
+std::unique_ptr<RecountMadeAhead> madeAhead(const BoardRecount& recount, const NamesHeld& before) {
   auto made = std::make_unique<RecountMadeAhead>();
   made->outcome = recount.outcome;
   made->counts = recount.counts;
