@@ -64,8 +64,6 @@ void printDots(const Settings& settings, std::uint64_t posts, Console& console) 
   }
 }
 
-
-
 // The board's recount from the log: its kept counts mended around the hazards, or, where they
 // cannot be, the board read whole.
 StageOutcome recountFromLog(int boardIndex, DosTextReader& log, const Settings& settings, const TallyTables& tally,
