@@ -16,10 +16,14 @@
 namespace {
 
 // The most threads: each holds a read buffer, the windows around the hazards and a tail of the
-// scan of its own, and three already recount faster than the stage writes the tables. They are one
-// fewer than the run's threads, as the stage's own thread writes the tables meanwhile: on two
-// processors one thread recounting beside it was faster than two.
+// scan of its own, and three already recount and write the tables faster than the stage adds
+// them. They are one fewer than the run's threads, as the stage's own thread adds the tables, or
+// writes them, meanwhile: on two processors one thread recounting beside it was faster than two.
 constexpr unsigned THREADS_AT_MOST = 3;
+// Where they write no tables, the most threads. With that many hazards two recount about as fast
+// as three (1.02 to 1.06 of the time), and the third's windows and tail of the scan took the run
+// past the memory it keeps to (17 MiB with a hazard every 150 messages, 16 with two).
+constexpr unsigned THREADS_WITHOUT_TABLES_AT_MOST = 2;
 // Recounts made ahead of the board whose table the stage writes, per thread: enough that a thread
 // seldom waits for the stage to take one.
 constexpr std::size_t AHEAD_PER_THREAD = 8;
@@ -143,7 +147,9 @@ bool startRecountsAhead(RecountsAhead& ahead, std::vector<int> boards, const Dos
   ahead.boards = std::move(boards);
   ahead.done.assign(ahead.boards.size(), 0);
   ahead.made.resize(ahead.boards.size());
-  const std::size_t count = std::min<std::size_t>(std::min(threads - 1, THREADS_AT_MOST), ahead.boards.size());
+  ahead.writesTables = tally.boardRecounts.hazards <= TABLES_AHEAD_HAZARDS_AT_MOST;
+  const unsigned most = ahead.writesTables ? THREADS_AT_MOST : THREADS_WITHOUT_TABLES_AT_MOST;
+  const std::size_t count = std::min<std::size_t>(std::min(threads - 1, most), ahead.boards.size());
   // Made before any thread starts and never moved after: each thread reads through its own.
   ahead.readers.reserve(count);
   for (std::size_t thread = 0; thread < count; ++thread) {
@@ -157,7 +163,6 @@ bool startRecountsAhead(RecountsAhead& ahead, std::vector<int> boards, const Dos
     ahead.readers.back().mappableSize = 0;
   }
   ahead.waitingAtMost = AHEAD_PER_THREAD * ahead.readers.size();
-  ahead.writesTables = tally.boardRecounts.hazards <= TABLES_AHEAD_HAZARDS_AT_MOST;
   for (std::size_t thread = 0; thread < ahead.readers.size(); ++thread) {
     try {
       ahead.threads.emplace_back(recountBoards, std::ref(ahead), thread, std::cref(settings), std::cref(tally));
