@@ -84,8 +84,8 @@ void mapAgain(DosTextReader& reader, std::uint64_t mappable) { reader.mappableSi
 // its own.
 struct StretchWork {
   LogStretch stretch;
-  // Made by the thread that reads the stretch (null for the first stretch, which is counted into
-  // the run's tables, until then).
+  // Made by the thread that reads the stretch, null until then; always null for the first stretch,
+  // which is counted into the run's tables.
   std::unique_ptr<TallyTables> tables;
   StretchEnd end;
   // What a diagnosis scan notes in the stretch, lines counted from the stretch's start.
