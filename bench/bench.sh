@@ -70,6 +70,27 @@ median() {
   sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+# How the page cache holds a file: the KiB that one page fault maps when the file is mapped and
+# read, 64 for pages of 4 KiB (the kernel maps 16 around a fault) and up to 2048 for folios of
+# 2 MiB, which are mapped whole. A file written in large writes, or read back from the disk, is held
+# in large folios (ext4 since Linux 6.16), one written in small writes in pages of 4 KiB; `wc -l`
+# copies the first kind much faster, and tlz maps it with fewer faults (docs/PERFORMANCE.md, The
+# page cache's folios). Empty without python3.
+faultKiB() {
+  command -v python3 >/dev/null 2>&1 || return 0
+  python3 - "$1" <<'PYTHON' 2>/dev/null
+import mmap, resource, sys
+with open(sys.argv[1], 'rb') as f:
+    m = mmap.mmap(f.fileno(), 0, prot=mmap.PROT_READ)
+    before = resource.getrusage(resource.RUSAGE_SELF).ru_minflt
+    for i in range(0, len(m), 4096):
+        m[i]
+    faults = resource.getrusage(resource.RUSAGE_SELF).ru_minflt - before
+    print(round(len(m) / 1024 / max(faults, 1)))
+    m.close()
+PYTHON
+}
+
 # Peak resident memory of a command, in KiB.
 peakMemory() {
   /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'
@@ -151,7 +172,8 @@ for size in $sizes; do
     fi
   done
 
-  awk -v names="$names" -v file="$log" -v bytes="$(wc -c <"$log")" -v lines="$(wc -l <"$log")" \
+  folios=$(faultKiB "$log")
+  awk -v names="$names" -v file="$log" -v bytes="$(wc -c <"$log")" -v lines="$(wc -l <"$log")" -v folios="$folios" \
       -v full="$fullMemory" -v two="$twoMemory" -v one="$oneThreadMemory" -v easy="$easyMemory" \
       -v middle="$middleMemory" -v every="$everyMemory" -v fewBoards="$fewBoardsMemory" -v runs3k="$runsMemory" '{
     count = split(names, name, " ")
@@ -159,7 +181,9 @@ for size in $sizes; do
     memory["tlz-easy"] = easy; memory["tlz-damaged-1"] = middle; memory["tlz-damaged-10k"] = every
     memory["tlz-damaged-10k-5b"] = fewBoards; memory["tlz-damaged-runs"] = runs3k
     for (i = 1; i <= count; i++) if (name[i] == "wc-l") wcColumn = i
-    printf "\n%s: %.1f MiB, %d lines\n\n", file, bytes / 1048576, lines
+    printf "\n%s: %.1f MiB, %d lines", file, bytes / 1048576, lines
+    if (folios != "") printf ", mapped from the page cache at %d KiB a fault", folios
+    printf "\n\n"
     printf "| command | median (s) | ratio to wc -l | peak RSS |\n|---|---:|---:|---:|\n"
     for (i = 1; i <= count; i++) {
       peak = name[i] in memory ? sprintf("%.1f MB", memory[name[i]] / 1024) : ""

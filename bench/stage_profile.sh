@@ -19,15 +19,17 @@ perf script -i "$data" -F tid,time,ip,sym 2>/dev/null >"$data.txt"
 
 awk -v rate="$rate" '
 function stage(symbol) {
-  if (symbol ~ /indexWords|SkipLines|skipNonHeader|lineFeedsBetween|nextStop|lastLineStart|memchr|buildIndex/) return "passing over body lines (line index, Ctrl-Z search)"
+  if (symbol ~ /copy_to_iter|copy_page_to_iter/) return "getting the bytes (mapping windows, or copying them)"
+  if (symbol ~ /scanRecords/) return "reading, parsing and counting records (the scan loop, all inline)"
+  if (symbol ~ /passOverWords|indexWords|SkipLines|skipNonHeader|lineFeedsBetween|nextStop|lastLineStart|memchr|buildIndex/) return "passing over body lines (line index, Ctrl-Z search)"
   if (symbol ~ /readRecord|ReadPiece|pieceText|pieceStartsWith|lineText|findLineEnd/) return "reading record lines"
   if (symbol ~ /parse|Directive|scanf/) return "parsing record lines"
-  if (symbol ~ /scanStretch|scanLog|idNoFromId|countMessage|keepForRescan|addKept|recordNames|noteHazard/) return "member IDs and counting"
+  if (symbol ~ /scanStretch|scanLog|idNoFromId|countMessage|keepForRescan|addKept|keepPlace|recordNames|noteHazard/) return "member IDs and counting"
   if (symbol ~ /mergeStretchTables|merge[A-Z]/) return "adding the stretches"
   if (symbol ~ /exchange|rotate|rankKeys|introsort|insertion_sort|sortBy|orderBy/) return "sorts"
   if (symbol ~ /memmove|memcpy|memset/) return "copying and clearing memory (tables, report rows)"
   if (symbol ~ /^put|report|Report|printf|vfprintf|xsputn|strchrnul|strlen|percent|Board|board|nearbyint|printf_fp|write|folio|ext4|block_|mpage|copy_/) return "report (formatting and writing)"
-  if (symbol ~ /^[a-z_]*(mmap|munmap|page|pte|pmd|tlb|vma|populate|filemap|rmap|unmap|flush|lru|zap|fault)/ || symbol ~ /get_user_pages|follow_page|next_uptodate|smp_call|send_ipi|spin|rwsem|lock/) return "getting the bytes (mapping windows)"
+  if (symbol ~ /^[a-z_]*(mmap|munmap|page|pte|pmd|tlb|vma|populate|filemap|rmap|unmap|flush|lru|zap|fault)/ || symbol ~ /get_user_pages|follow_page|next_uptodate|smp_call|send_ipi|spin|rwsem|lock/) return "getting the bytes (mapping windows, or copying them)"
   return "the rest (start, threads, profile, system)"
 }
 {

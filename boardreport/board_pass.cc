@@ -11,6 +11,7 @@
 #include "boardreport/tables_ahead.h"
 #include "platform/cp932.h"
 #include "platform/fatal_stops.h"
+#include "rank/rank_sorts.h"
 #include "report/upload_framing.h"
 
 namespace {
@@ -45,16 +46,21 @@ std::vector<int> boardsToRead(const std::vector<int>& boards, const TallyTables&
 
 // The recount made ahead of the i-th board read from the log (board index board), within its
 // console line, and its table, as rescanBoard gives them; learned is what the boards before it
-// learned.
+// learned. The table written ahead is added as it stands, with the console line of its sort.
 BoardRecount tableOfRecountAhead(RecountsAhead& recounts, std::size_t i, int board, ReportFile& report,
                                  const Settings& settings, const TallyTables& tally, LearnedFromLog learned,
                                  PrintedIds& ids, Console& console) {
   beginBoardLine(board, settings, console);
-  BoardRecount recount = takeRecountAhead(recounts, i, std::move(learned), console);
-  if (!recount.outcome.ok()) return recount;
+  RecountTaken taken = takeRecountAhead(recounts, i, std::move(learned), console);
+  if (!taken.recount.outcome.ok()) return std::move(taken.recount);
   endBoardLine(settings, console);
-  writeRecountTable(board, recount, report, settings, tally, ids, console);
-  return recount;
+  if (taken.table) {
+    printSortByPosts(settings.board.sort != 0, settings, console);
+    reportAppendReport(report, *taken.table);
+  } else {
+    writeRecountTable(board, taken.recount, report, settings, tally, ids, console);
+  }
+  return std::move(taken.recount);
 }
 
 bool legendInArticle(const Settings& settings, int legendsWritten) {

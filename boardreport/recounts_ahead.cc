@@ -7,19 +7,32 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <utility>
 
+#include "boardreport/board_id_table.h"
 #include "platform/fatal_stops.h"
+#include "rank/rank_sorts.h"
 
 namespace {
 
 // The most threads: each holds a read buffer, the windows around the hazards and a tail of the
-// scan of its own, and three already recount faster than the stage writes the tables. They are one
-// fewer than the run's threads, as the stage's own thread writes the tables meanwhile: on two
-// processors one thread recounting beside it was faster than two.
+// scan of its own, and three already recount and write the tables faster than the stage adds
+// them. They are one fewer than the run's threads, as the stage's own thread adds the tables, or
+// writes them, meanwhile: on two processors one thread recounting beside it was faster than two.
 constexpr unsigned THREADS_AT_MOST = 3;
+// Where they write no tables, the most threads. With that many hazards two recount about as fast
+// as three (1.02 to 1.06 of the time), and the third's windows and tail of the scan took the run
+// past the memory it keeps to (17 MiB with a hazard every 150 messages, 16 with two).
+constexpr unsigned THREADS_WITHOUT_TABLES_AT_MOST = 2;
 // Recounts made ahead of the board whose table the stage writes, per thread: enough that a thread
 // seldom waits for the stage to take one.
 constexpr std::size_t AHEAD_PER_THREAD = 8;
+
+// The most hazards for which the threads write the tables too. Past them each thread's windows and
+// tail of the scan take much memory, and a recount takes longer than writing a table: the tables
+// the threads would keep waiting raise the run's peak memory, and the stage, which writes them
+// meanwhile, keeps up with the threads anyway.
+constexpr std::uint64_t TABLES_AHEAD_HAZARDS_AT_MOST = 8 * 1024;
 
 // The handles and board names that learned holds, to tell afterwards which ones a recount added.
 struct NamesHeld {
@@ -51,10 +64,31 @@ std::unique_ptr<RecountMadeAhead> madeAhead(const BoardRecount& recount, const N
   return made;
 }
 
+// The table of a recount made without a fault, with what its thread learned (nothing), as
+// writeRecountTable would write it; none when there is no memory for it, and the stage then
+// writes it.
+std::optional<ReportFile> tableAhead(int board, const BoardCounts& counts, const Settings& settings,
+                                     const TallyTables& tally, const LearnedFromLog& learned, PrintedIds& ids) {
+  try {
+    std::optional<ReportFile> table{std::in_place};
+    table->inMemory = true;
+    const RankOrder order = settings.board.sort != 0 ? orderByPosts(counts.idPosts, learned.maxIdNo) : identityOrder();
+    writeBoardIdTable(board, *table, settings, tally, counts, order, learned, ids);
+    // It waits to be added in no more memory than its bytes.
+    table->pending.shrink_to_fit();
+    return table;
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
 // Recounts the boards in turn through the thread's reader, each once fewer than waitingAtMost
-// recounts wait to be taken, until none is left, one fails or the stage stops taking them.
+// recounts wait to be taken, until none is left, one fails or the stage stops taking them; and
+// writes their tables while the thread has learned nothing.
 void recountBoards(RecountsAhead& ahead, std::size_t thread, const Settings& settings, const TallyTables& tally) {
   DosTextReader& log = ahead.readers[thread];
+  PrintedIds ids;
+  bool learnedAnything = false;
   // A recount prints nothing but its dots, which are counted here.
   std::uint64_t dots = 0;
   Console counting;
@@ -81,6 +115,11 @@ void recountBoards(RecountsAhead& ahead, std::size_t thread, const Settings& set
       made = madeAhead(recount, before);
       made->dots = dots;
       *learned = std::move(recount.learned);
+      // An ID above the tally's highest number has no handle there: it comes with one learned.
+      learnedAnything = learnedAnything || !made->handles.empty() || !made->boardNames.empty();
+      if (ahead.writesTables && !learnedAnything && made->outcome.ok() && made->counts.totalPosts > 0) {
+        made->table = tableAhead(ahead.boards[i], made->counts, settings, tally, *learned, ids);
+      }
     } catch (const std::bad_alloc&) {
       made = nullptr;
     }
@@ -108,7 +147,9 @@ bool startRecountsAhead(RecountsAhead& ahead, std::vector<int> boards, const Dos
   ahead.boards = std::move(boards);
   ahead.done.assign(ahead.boards.size(), 0);
   ahead.made.resize(ahead.boards.size());
-  const std::size_t count = std::min<std::size_t>(std::min(threads - 1, THREADS_AT_MOST), ahead.boards.size());
+  ahead.writesTables = tally.boardRecounts.hazards <= TABLES_AHEAD_HAZARDS_AT_MOST;
+  const unsigned most = ahead.writesTables ? THREADS_AT_MOST : THREADS_WITHOUT_TABLES_AT_MOST;
+  const std::size_t count = std::min<std::size_t>(std::min(threads - 1, most), ahead.boards.size());
   // Made before any thread starts and never moved after: each thread reads through its own.
   ahead.readers.reserve(count);
   for (std::size_t thread = 0; thread < count; ++thread) {
@@ -132,7 +173,7 @@ bool startRecountsAhead(RecountsAhead& ahead, std::vector<int> boards, const Dos
   return !ahead.threads.empty();
 }
 
-BoardRecount takeRecountAhead(RecountsAhead& ahead, std::size_t i, LearnedFromLog learned, Console& console) {
+RecountTaken takeRecountAhead(RecountsAhead& ahead, std::size_t i, LearnedFromLog learned, Console& console) {
   std::unique_ptr<RecountMadeAhead> made;
   {
     std::unique_lock lock(ahead.mutex);
@@ -141,9 +182,10 @@ BoardRecount takeRecountAhead(RecountsAhead& ahead, std::size_t i, LearnedFromLo
     ahead.taken = i + 1;
   }
   ahead.changed.notify_all();
-  if (made == nullptr) return {{OUT_OF_MEMORY}, {}, std::move(learned)};
+  if (made == nullptr) return {{{OUT_OF_MEMORY}, {}, std::move(learned)}, std::nullopt};
   for (std::uint64_t dot = 0; dot < made->dots; ++dot) consoleDot(console);
-  BoardRecount recount{made->outcome, made->counts, std::move(learned)};
+  RecountTaken taken{{made->outcome, made->counts, std::move(learned)}, std::move(made->table)};
+  BoardRecount& recount = taken.recount;
   // The first handle and board name stay: those of the boards before, or this board's.
   for (auto& [id, handle] : made->handles) {
     if (!recount.learned.idHandle[id]) recount.learned.idHandle[id] = std::move(handle);
@@ -152,7 +194,7 @@ BoardRecount takeRecountAhead(RecountsAhead& ahead, std::size_t i, LearnedFromLo
     if (!recount.learned.boardName[board]) recount.learned.boardName[board] = std::move(name);
   }
   recount.learned.maxIdNo = std::max(recount.learned.maxIdNo, made->maxIdNo);
-  return recount;
+  return taken;
 }
 
 void finishRecountsAhead(RecountsAhead& ahead) {

@@ -1,5 +1,5 @@
-// The recounts of the boards that must be read from the log, made ahead by several threads while
-// the stage writes the tables in board order.
+// The recounts of the boards that must be read from the log, made ahead by several threads, most
+// with their tables, while the stage adds the tables in board order.
 //
 // A board's recount prints nothing on the console but its progress dots, and what it gives (its
 // counts) follows from the tally, the settings and the log alone; what it learns (handles and board
@@ -11,6 +11,14 @@
 // stage takes each board's recount in board order, prints its dots, and adds what that board
 // learned first to what the boards before it learned: as reading them one after the other would
 // have had it.
+//
+// On a log with few hazards, a thread that has learned nothing from the log (nearly always: a
+// hazard's window reads again the messages the scan counted) writes the table of each board it
+// recounts as well, into memory. Such a board lists only IDs whose handles the tally holds (so none
+// above its highest ID number, and an order by posts over a higher one would only put members
+// without posts after them), under the name the tally holds: a handle or name it lacked would
+// have been learned. Its table is the same whatever the boards before it learned, and the stage
+// adds it as it stands. It writes the others itself.
 #pragma once
 
 #include <condition_variable>
@@ -18,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -27,6 +36,7 @@
 #include "boardreport/board_rescan.h"
 #include "platform/console.h"
 #include "platform/dos_text_reader.h"
+#include "platform/report_file.h"
 #include "settings/settings.h"
 #include "tally/tally_tables.h"
 
@@ -41,6 +51,15 @@ struct RecountMadeAhead {
   std::int16_t maxIdNo = 0;
   // The progress dots it would have printed.
   std::uint64_t dots = 0;
+  // The board's table, written by its thread when the thread had learned nothing from the log up to
+  // this board and the board has counted posts.
+  std::optional<ReportFile> table;
+};
+
+// A recount taken from those made ahead, with the board's table when its thread wrote it.
+struct RecountTaken {
+  BoardRecount recount;
+  std::optional<ReportFile> table;
 };
 
 struct RecountsAhead {
@@ -50,6 +69,9 @@ struct RecountsAhead {
   std::vector<DosTextReader> readers;
   // The recounts made and not yet taken that a thread waits for before it begins another.
   std::size_t waitingAtMost = 0;
+  // The threads write the tables of the boards they recount where they can: the log has few
+  // hazards.
+  bool writesTables = false;
   std::mutex mutex;
   std::condition_variable changed;
   // Guarded by mutex: the next board to recount, the boards the stage has taken, and by the
@@ -81,8 +103,8 @@ bool startRecountsAhead(RecountsAhead& ahead, std::vector<int> boards, const Dos
 
 // Waits for the recount of the i-th board (counting from 0 in the order of the boards), prints its
 // progress dots on console and takes it, with what it learned added to learned (what the boards
-// before it learned).
-BoardRecount takeRecountAhead(RecountsAhead& ahead, std::size_t i, LearnedFromLog learned, Console& console);
+// before it learned), and with its table when its thread wrote it.
+RecountTaken takeRecountAhead(RecountsAhead& ahead, std::size_t i, LearnedFromLog learned, Console& console);
 
 // Waits for the threads to end (every recount taken, or the stage stopped early) and closes their
 // readers.

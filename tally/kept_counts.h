@@ -51,6 +51,10 @@ inline void countKept(KeptCounts& kept, std::size_t board, std::size_t id, bool 
 // Adds counts of the ID on the board.
 void addKept(KeptCounts& kept, std::size_t board, std::size_t id, const BoardIdCounts& counts);
 
+// Adds the counts of every ID on the board in later to those in kept, as addKept would one by one:
+// a row at a time, in two passes over its low counts where no sum passes 16 bits.
+void addKeptRow(KeptCounts& kept, const KeptCounts& later, std::size_t board);
+
 // The whole counts of the ID on the board.
 inline BoardIdCounts keptCounts(const KeptCounts& kept, std::size_t board, std::size_t id) {
   const KeptCounts::Low& low = kept.low[board][id];

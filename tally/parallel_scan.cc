@@ -84,7 +84,8 @@ void mapAgain(DosTextReader& reader, std::uint64_t mappable) { reader.mappableSi
 // its own.
 struct StretchWork {
   LogStretch stretch;
-  // Null for the first stretch, which is counted into the run's tables.
+  // Made by the thread that reads the stretch, null until then; always null for the first stretch,
+  // which is counted into the run's tables.
   std::unique_ptr<TallyTables> tables;
   StretchEnd end;
   // What a diagnosis scan notes in the stretch, lines counted from the stretch's start.
@@ -233,8 +234,30 @@ void readSplits(StretchSharing& sharing, DosTextReader& log, const Settings& set
   }
 }
 
+// Leaves the work to be read by the stage's thread when its turn comes, as if its thread had not
+// started; a split asked of it is answered with nothing given up.
+void leaveUnread(StretchSharing& sharing, StretchWork& work) {
+  std::lock_guard lock(sharing.mutex);
+  work.reading = false;
+  if (work.split.asked.load(std::memory_order_relaxed)) {
+    work.split.asked.store(false, std::memory_order_relaxed);
+    work.answered = true;
+    work.givenUp = {work.stretch.end, work.stretch.end};
+  }
+  sharing.answered.notify_all();
+}
+
+// A thread's stretches. Its tables are made here rather than before it starts, so that the
+// threads set up their memory at once, not the stage's thread one table after the other.
 template <bool Noting>
 void readStretches(StretchSharing& sharing, StretchWork& first, DosTextReader& log, const Settings& settings) {
+  try {
+    first.tables = tallyTablesFor(sharing.shape);
+  } catch (const std::bad_alloc&) {
+    leaveUnread(sharing, first);
+    dosClose(log);
+    return;
+  }
   ProgressDots noDots;
   readWork<Noting>(sharing, first, log, *first.tables, noDots, first.notes, settings);
   readSplits<Noting>(sharing, log, settings);
@@ -307,7 +330,6 @@ StretchEnd scanAll(DosTextReader& log, const ScanPlan& plan, const Settings& set
       StretchWork& work = sharing.works.emplace_back();
       work.stretch = stretch;
       work.split.at.store(stretch.start, std::memory_order_relaxed);
-      if (&work != &sharing.works.front()) work.tables = tallyTablesFor(tables.shape);
     }
   } catch (const std::bad_alloc&) {
     return scanOne<Noting>(log, {}, settings, tables, dots, notes);

@@ -32,7 +32,7 @@ void mergeRecounts(TallyTables& tables, const TallyTables& later, std::size_t bo
       recounts.otherHazardsAtFirst[board] = otherHazardsBefore + laterRecounts.otherHazardsAtFirst[board];
     }
     recounts.otherHazardsAtLast[board] = otherHazardsBefore + laterRecounts.otherHazardsAtLast[board];
-    for (std::size_t id = 0; id < MAX_IDS; ++id) addKept(recounts.kept, board, id, keptCounts(laterRecounts.kept, board, id));
+    addKeptRow(recounts.kept, laterRecounts.kept, board);
     // Message k of later is message boardPosts + k of the log so far.
     const std::uint64_t kept = std::min<std::uint64_t>(later.boardPosts[board], LAST_MESSAGES_KEPT);
     for (std::uint64_t k = later.boardPosts[board] - kept; k < later.boardPosts[board]; ++k) {

@@ -35,4 +35,42 @@ TEST(KeptCounts, SmallCountsNeedNoCarries) {
   EXPECT_TRUE(kept->carried.empty());
 }
 
+// A row added at once gives what adding its IDs one by one gives: low counts that fit, a sum that
+// passes 16 bits, and a row added from counts that carried already.
+TEST(KeptCounts, ARowAddsAsItsIdsOneByOne) {
+  struct Case {
+    const char* name;
+    BoardIdCounts before;
+    BoardIdCounts added;
+    // Other IDs have counts on the board too.
+    bool others;
+  };
+  const Case cases[] = {
+      {"low counts that fit", {3, 1}, {65532, 2}, true},
+      {"posts that pass 16 bits", {65535, 0}, {1, 0}, true},
+      {"posts that come to 65,536 alone", {65535, 0}, {1, 0}, false},
+      {"replies that pass 16 bits", {70000, 40000}, {30000, 30000}, true},
+      {"a later row that carried", {5, 5}, {200000, 70000}, true},
+  };
+  for (const Case& c : cases) {
+    auto kept = std::make_unique<KeptCounts>();
+    auto later = std::make_unique<KeptCounts>();
+    addKept(*kept, 7, 1999, c.before);
+    addKept(*later, 7, 1999, c.added);
+    addKept(*later, 8, 10, {4, 4});
+    if (c.others) {
+      addKept(*kept, 7, 0, {1, 0});
+      addKept(*later, 7, 10, {2, 1});
+    }
+    auto oneByOne = std::make_unique<KeptCounts>(*kept);
+    for (std::size_t id = 0; id < MAX_IDS; ++id) addKept(*oneByOne, 7, id, keptCounts(*later, 7, id));
+    addKeptRow(*kept, *later, 7);
+    EXPECT_TRUE(*kept == *oneByOne) << c.name;
+    EXPECT_EQ(keptCounts(*kept, 7, 1999), (BoardIdCounts{c.before.posts + c.added.posts, c.before.res + c.added.res}))
+        << c.name;
+    EXPECT_EQ(keptCounts(*kept, 7, 10), c.others ? (BoardIdCounts{2, 1}) : (BoardIdCounts{0, 0})) << c.name;
+    EXPECT_EQ(keptCounts(*kept, 8, 10), (BoardIdCounts{0, 0})) << c.name;
+  }
+}
+
 }  // namespace
