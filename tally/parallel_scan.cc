@@ -150,15 +150,11 @@ std::uint64_t answerSplit(StretchSharing& sharing, StretchWork& work, const DosT
   return work.stretch.end;
 }
 
-// Reads the work through log into tables and notes, open to splits, then marks it read; a split
-// asked too late is answered with nothing given up.
-template <bool Noting>
-void readWork(StretchSharing& sharing, StretchWork& work, DosTextReader& log, TallyTables& tables, ProgressDots& dots,
-              ScanNotes& notes, const Settings& settings) {
-  work.split.answer = [&](std::uint64_t at, std::uint64_t end) { return answerSplit(sharing, work, log, at, end); };
-  work.end = scanOne<Noting>(log, work.stretch, settings, tables, dots, notes, &work.split, &sharing.listedHazards);
+// The work is no longer being read: read, or left to the stage's thread to read when its turn
+// comes. A split asked of it too late is answered with nothing given up.
+void endReading(StretchSharing& sharing, StretchWork& work, bool read) {
   std::lock_guard lock(sharing.mutex);
-  work.read = true;
+  work.read = read;
   work.reading = false;
   if (work.split.asked.load(std::memory_order_relaxed)) {
     work.split.asked.store(false, std::memory_order_relaxed);
@@ -166,6 +162,15 @@ void readWork(StretchSharing& sharing, StretchWork& work, DosTextReader& log, Ta
     work.givenUp = {work.stretch.end, work.stretch.end};
   }
   sharing.answered.notify_all();
+}
+
+// Reads the work through log into tables and notes, open to splits, then marks it read.
+template <bool Noting>
+void readWork(StretchSharing& sharing, StretchWork& work, DosTextReader& log, TallyTables& tables, ProgressDots& dots,
+              ScanNotes& notes, const Settings& settings) {
+  work.split.answer = [&](std::uint64_t at, std::uint64_t end) { return answerSplit(sharing, work, log, at, end); };
+  work.end = scanOne<Noting>(log, work.stretch, settings, tables, dots, notes, &work.split, &sharing.listedHazards);
+  endReading(sharing, work, true);
 }
 
 // The bytes a work being read has still before it, as far as its reader told.
@@ -234,27 +239,15 @@ void readSplits(StretchSharing& sharing, DosTextReader& log, const Settings& set
   }
 }
 
-// Leaves the work to be read by the stage's thread when its turn comes, as if its thread had not
-// started; a split asked of it is answered with nothing given up.
-void leaveUnread(StretchSharing& sharing, StretchWork& work) {
-  std::lock_guard lock(sharing.mutex);
-  work.reading = false;
-  if (work.split.asked.load(std::memory_order_relaxed)) {
-    work.split.asked.store(false, std::memory_order_relaxed);
-    work.answered = true;
-    work.givenUp = {work.stretch.end, work.stretch.end};
-  }
-  sharing.answered.notify_all();
-}
-
 // A thread's stretches. Its tables are made here rather than before it starts, so that the
-// threads set up their memory at once, not the stage's thread one table after the other.
+// threads set up their memory at once, not the stage's thread one table after the other; without
+// them the stretch is left to the stage's thread, as that of a thread that could not start.
 template <bool Noting>
 void readStretches(StretchSharing& sharing, StretchWork& first, DosTextReader& log, const Settings& settings) {
   try {
     first.tables = tallyTablesFor(sharing.shape);
   } catch (const std::bad_alloc&) {
-    leaveUnread(sharing, first);
+    endReading(sharing, first, false);
     dosClose(log);
     return;
   }
