@@ -51,8 +51,8 @@ struct RecountMadeAhead {
   std::int16_t maxIdNo = 0;
   // The progress dots it would have printed.
   std::uint64_t dots = 0;
-  // The board's table, written by its thread when the thread had learned nothing from the log up to
-  // this board and the board has counted posts.
+  // The board's table, written by its thread where the threads write tables (writesTables), the
+  // thread had learned nothing from the log up to this board, and the board has counted posts.
   std::optional<ReportFile> table;
 };
 
