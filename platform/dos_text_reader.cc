@@ -31,8 +31,6 @@ constexpr std::size_t CTRL_Z_STEP = 32 * 1024;
 // before them instead of following it.
 constexpr std::size_t PREFETCH_AHEAD = 2 * CTRL_Z_STEP;
 
-std::size_t distance(const char* from, const char* to) { return static_cast<std::size_t>(to - from); }
-
 // The bytes end at the size of the start. A file cut short since may have handed out zero bytes in
 // place of its last ones without a read failing (the rest of a page past its new end reads as
 // zeros): then the end is a read error. Returns false, as there are no more bytes.
@@ -334,6 +332,18 @@ void indexWords(DosLineIndex& index, const char* bytes, std::size_t words) {
 [[gnu::target("avx2")]] void indexWordsAvx2(DosLineIndex& index, const char* bytes, std::size_t words) {
   for (std::size_t word = 0; word < words; ++word) addWord(index, word, wordMasksAvx2(bytes + word * DOS_INDEX_WORD));
 }
+
+// The index of a whole index's bytes at base, all of them usable, as buildIndex makes it: inline where
+// a pass over lines stops, whose vectors are at hand, rather than in calls after it.
+[[gnu::target("avx2"), gnu::always_inline]] inline void indexWholeAvx2(DosLineIndex& index, const char* data,
+                                                                       std::size_t base) {
+  index.base = base;
+  index.end = base + DOS_INDEX_WORDS * DOS_INDEX_WORD;
+  for (std::size_t word = 0; word < DOS_INDEX_WORDS; ++word) {
+    addWord(index, word, wordMasksAvx2(data + base + word * DOS_INDEX_WORD));
+  }
+  index.lineFeeds[DOS_INDEX_WORDS] = index.specials[DOS_INDEX_WORDS] = 0;
+}
 #endif
 
 // Indexes the usable bytes from the cursor on, up to DOS_INDEX_WORDS words of them; their Ctrl-Z
@@ -382,16 +392,21 @@ bool mayBeginWith(const char* p, const char* end, char first) {
 // without holding such a stretch.
 constexpr std::size_t LONG_LINE_WORDS = 8;
 
-[[gnu::always_inline]] inline void prefetchAhead(const char* p, const char* atHandEnd) {
-  if (distance(p, atHandEnd) > PREFETCH_AHEAD) __builtin_prefetch(p + PREFETCH_AHEAD);
+// Asks for the bytes PREFETCH_AHEAD after p from memory, whether or not they are at hand: a
+// prefetch never faults, and one of an address that nothing is mapped at is dropped. The address is
+// made as a number, as a pointer may not point past its bytes.
+[[gnu::always_inline]] inline void prefetchAhead(const char* p) {
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + PREFETCH_AHEAD));
 }
 
 // Where passing over whole words from the line at `from` (which cannot begin with first) comes to:
-// a line start, the lines passed to get there, and whether that line may begin with first.
+// a line start, the lines passed to get there, whether that line may begin with first, and whether
+// the pass has built the line index there already.
 struct Passed {
   std::size_t at;
   std::uint64_t lines;
   bool mayBeWanted;
+  bool indexed = false;
 };
 
 // The words that a pass from the line at `from` may look at: those whose byte after them comes
@@ -413,7 +428,7 @@ std::size_t lastLineStart(const char* data, std::size_t from, std::size_t to) {
 // Where a pass that passed the words before wordStart, with lineStarts line starts in them, ends
 // when it does not stop at a wanted line: at the last of those line starts.
 Passed passedBefore(const DosTextReader& reader, std::size_t from, std::size_t wordStart, std::uint64_t lineStarts) {
-  return {lastLineStart(reader.data, from, wordStart - 1), lineStarts, false};
+  return {lastLineStart(reader.data, from, wordStart - 1), lineStarts, false, false};
 }
 
 // Looks through the candidates of the word at wordStart (the bits of line starts that may begin with
@@ -434,7 +449,7 @@ template <bool POPCNT>
       } else {
         count = bitCount(startsUpTo);
       }
-      passed = {start, lineStarts + static_cast<std::uint64_t>(count), true};
+      passed = {start, lineStarts + static_cast<std::uint64_t>(count), true, false};
       return true;
     }
   }
@@ -478,7 +493,6 @@ Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t 
   std::uint64_t lineStarts = 0;
   Passed passed;
 #if defined(__SSE2__)
-  const char* const atHandEnd = reader.data + reader.available;
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i wanted = _mm_set1_epi8(first);
@@ -488,7 +502,7 @@ Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t 
     __m128i starts = _mm_setzero_si128();
     for (; word < stretchEnd; ++word) {
       const char* p = bytes + word * DOS_INDEX_WORD;
-      prefetchAhead(p, atHandEnd);
+      prefetchAhead(p);
       __m128i start[4], candidates[4];
       for (int part = 0; part < 4; ++part) {
         const char* at = p + 16 * part;
@@ -556,11 +570,12 @@ Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t 
   return static_cast<std::uint64_t>(_mm_cvtsi128_si64(halves) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
 }
 
-[[gnu::target("avx2,popcnt")]] Passed passOverWordsAvx2(const DosTextReader& reader, std::size_t from, std::size_t end,
+// Unlike the pass above, it builds the line index at a line that may begin with first, when the
+// whole index's bytes there are usable. Inline in skipLinesAvx2, its one caller.
+[[gnu::target("avx2,popcnt")]] inline Passed passOverWordsAvx2(DosTextReader& reader, std::size_t from, std::size_t end,
                                                         char first) {
   const std::size_t words = wordsBefore(from, end);
   const char* const bytes = reader.data + from + 1;
-  const char* const atHandEnd = reader.data + reader.available;
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i wanted = _mm256_set1_epi8(first);
@@ -573,7 +588,7 @@ Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t 
     __m256i starts = _mm256_setzero_si256();
     for (; word < stretchEnd; ++word) {
       const char* p = bytes + word * DOS_INDEX_WORD;
-      prefetchAhead(p, atHandEnd);
+      prefetchAhead(p);
       __m256i start[2], candidates[2];
       for (int part = 0; part < 2; ++part) {
         const char* at = p + 32 * part;
@@ -588,6 +603,10 @@ Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t 
         const std::size_t wordStart = from + 1 + word * DOS_INDEX_WORD;
         if (foundWanted<true>(reader, wordStart, maskOfAvx2(start[0], start[1]), maskOfAvx2(candidates[0], candidates[1]),
                               lineStarts + byteSumAvx2(starts), first, passed)) {
+          if (reader.limit - passed.at >= DOS_INDEX_WORDS * DOS_INDEX_WORD) {
+            indexWholeAvx2(reader.index, reader.data, passed.at);
+            passed.indexed = true;
+          }
           return passed;
         }
       }
@@ -708,7 +727,12 @@ bool dosReadPieceFromBytes(DosTextReader& reader, Piece& piece) {
   }
 }
 
-std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first) {
+namespace {
+
+// dosSkipLinesNotStartingWith, with the pass over words in AVX2 when Avx2 holds: inline in the
+// functions below, each compiled for its instructions, so that the pass is inline in it too.
+template <bool Avx2>
+[[gnu::always_inline]] inline std::uint64_t skipLinesNotStartingWith(DosTextReader& reader, char first) {
   // Passing over lines looks this far ahead at a time: their Ctrl-Z search is brought forward
   // first when fewer bytes are usable.
   constexpr std::size_t PASS_AHEAD = 16 * 1024;
@@ -723,15 +747,20 @@ std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first) {
     const std::size_t end = stopAt > cursorOffset && stopAt - cursorOffset <= reader.limit - from
                                 ? static_cast<std::size_t>(stopAt - reader.dataOffset)
                                 : reader.limit;
+    Passed words;
 #if defined(__x86_64__)
-    const Passed words = reader.avx2 ? passOverWordsAvx2(reader, from, end, first) : passOverWords(reader, from, end, first);
+    if constexpr (Avx2) {
+      words = passOverWordsAvx2(reader, from, end, first);
+    } else {
+      words = passOverWords(reader, from, end, first);
+    }
 #else
-    const Passed words = passOverWords(reader, from, end, first);
+    words = passOverWords(reader, from, end, first);
 #endif
     passed += words.lines;
     reader.cursor = words.at;
     if (words.mayBeWanted) {
-      buildIndex(reader);
+      if (!words.indexed) buildIndex(reader);
       return passed;
     }
     if (words.at > from) continue;
@@ -747,6 +776,26 @@ std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first) {
     }
     if (unread >= PIECE_MAX || reader.exhausted || !refill(reader)) return passed;
   }
+}
+
+// Out of line, as the AVX2 one is, so that the choice between them is a jump.
+[[gnu::noinline]] std::uint64_t skipLinesBaseline(DosTextReader& reader, char first) {
+  return skipLinesNotStartingWith<false>(reader, first);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2,popcnt")]] std::uint64_t skipLinesAvx2(DosTextReader& reader, char first) {
+  return skipLinesNotStartingWith<true>(reader, first);
+}
+#endif
+
+}  // namespace
+
+std::uint64_t dosSkipLinesNotStartingWith(DosTextReader& reader, char first) {
+#if defined(__x86_64__)
+  if (reader.avx2) return skipLinesAvx2(reader, first);
+#endif
+  return skipLinesBaseline(reader, first);
 }
 
 int dosGetChar(DosTextReader& reader) {

@@ -162,10 +162,17 @@ inline bool dosReadIndexedPiece(DosTextReader& reader, Piece& piece) {
 // dosReadPiece when the index cannot tell: from the bytes themselves.
 bool dosReadPieceFromBytes(DosTextReader& reader, Piece& piece);
 
-// Reads the next piece into piece; false at the end of the text (or after a read error). A piece
-// handed out in place stays valid until the next read, seek or close.
+// Reads the next piece into piece; false at the end of the text (or after a read error), piece
+// then as it was. A piece handed out in place stays valid until the next read, seek or close.
+//
+// The call reads into a piece of its own, so that the caller's piece is never handed to a
+// function out of line and can stay in registers.
 inline bool dosReadPiece(DosTextReader& reader, Piece& piece) {
-  return dosReadIndexedPiece(reader, piece) || dosReadPieceFromBytes(reader, piece);
+  if (dosReadIndexedPiece(reader, piece)) return true;
+  Piece read;
+  if (!dosReadPieceFromBytes(reader, read)) return false;
+  piece = read;
+  return true;
 }
 
 // Passes over the lines ahead that dosReadPiece would hand out in place, one piece each, and whose

@@ -45,7 +45,11 @@ void carryKept(KeptCounts& kept, std::size_t board, std::size_t id, std::uint32_
 inline void countKept(KeptCounts& kept, std::size_t board, std::size_t id, bool reply) {
   KeptCounts::Low& low = kept.low[board][id];
   if (++low.posts == 0) carryKept(kept, board, id, KEPT_CARRY, 0);
-  if (reply && ++low.res == 0) carryKept(kept, board, id, 0, KEPT_CARRY);
+  // Added whether a reply or not, and the reply looked at only when the count is 0: replies and
+  // new threads alternate as they come, and a branch on them would be mispredicted about every
+  // other message.
+  low.res = static_cast<std::uint16_t>(low.res + static_cast<std::uint16_t>(reply));
+  if (low.res == 0 && reply) carryKept(kept, board, id, 0, KEPT_CARRY);
 }
 
 // Adds counts of the ID on the board.

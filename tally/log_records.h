@@ -64,9 +64,10 @@ inline constexpr std::size_t HEADER_LINE_START_LENGTH = sizeof HEADER_LINE_START
 
 // True when the piece is a header line: its first ten bytes are "Message  #".
 inline bool isHeaderLine(const Piece& piece) {
-  // A comparison of known length compiles to two; only a line with CRs needs the general test.
+  // A comparison of known length compiles to two; only a line with CRs needs the general test,
+  // which is handed a copy: the piece itself, never handed out of line, can stay in registers.
   if (piece.size >= HEADER_LINE_START_LENGTH && std::memcmp(piece.data, HEADER_LINE_START, HEADER_LINE_START_LENGTH) == 0) return true;
-  return !piece.plain && pieceStartsWith(piece, HEADER_LINE_START, HEADER_LINE_START_LENGTH);
+  return !piece.plain && pieceStartsWith(Piece{piece}, HEADER_LINE_START, HEADER_LINE_START_LENGTH);
 }
 
 // Passes over the lines ahead of log that cannot be header lines, as reading them one by one would
@@ -80,7 +81,8 @@ inline std::uint64_t skipNonHeaderLines(DosTextReader& log) {
 // else copied into buffer (PIECE_MAX + 1 bytes).
 inline std::string_view lineText(const Piece& piece, char* buffer) {
   if (!piece.plain) {
-    pieceText(piece, buffer);
+    // A copy, as in isHeaderLine.
+    pieceText(Piece{piece}, buffer);
     return {buffer, std::strlen(buffer)};
   }
   // A line holds no CR but the one before its LF, nearly always: its text is then the piece itself.

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "settings/settings.h"
@@ -64,5 +65,14 @@ bool parseTimeLine(std::string_view text, TimeFields& fields);
 // the text does not match the pattern.
 std::string_view parseSubjectLine(std::string_view text);
 
-// A reply's subject begins with the three bytes "Re:".
-inline bool isReplySubject(std::string_view subject) { return subject.starts_with("Re:"); }
+// A reply's subject begins with the three bytes "Re:". The three are told apart at once, with no
+// branch on each: replies and new threads alternate as they come, and a branch on their first
+// bytes would be mispredicted about every other message.
+inline bool isReplySubject(std::string_view subject) {
+  if (subject.size() < 3) return false;
+  std::uint16_t firstTwo;
+  std::uint16_t re;
+  std::memcpy(&firstTwo, subject.data(), sizeof firstTwo);
+  std::memcpy(&re, "Re", sizeof re);
+  return ((firstTwo ^ re) | (static_cast<unsigned char>(subject[2]) ^ ':')) == 0;
+}
