@@ -333,8 +333,8 @@ void indexWords(DosLineIndex& index, const char* bytes, std::size_t words) {
   for (std::size_t word = 0; word < words; ++word) addWord(index, word, wordMasksAvx2(bytes + word * DOS_INDEX_WORD));
 }
 
-// The index of a whole index's bytes at base, all of them usable, as buildIndex makes it: inline where
-// a pass over lines stops, whose vectors are at hand, rather than in calls after it.
+// Builds the index at base over all the bytes an index holds, which are usable there, as buildIndex
+// would: inline where a pass over lines stops, rather than in calls after it.
 [[gnu::target("avx2"), gnu::always_inline]] inline void indexWholeAvx2(DosLineIndex& index, const char* data,
                                                                        std::size_t base) {
   index.base = base;
