@@ -100,9 +100,16 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   std::wstring commandLine = wideFromUtf8(line);
   std::wstring environment = childEnvironment(options);
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(wideFromUtf8(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                      CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),
-                                      wideFromUtf8(cwd).c_str(), &startup, &process);
+  // Under wine on a busy machine a process now and then fails to start at all: it is tried again,
+  // a few times, before the run counts as one that did not start.
+  constexpr int STARTS_TRIED = 4;
+  BOOL started = FALSE;
+  for (int attempt = 0; attempt < STARTS_TRIED && !started; ++attempt) {
+    if (attempt > 0) Sleep(250);
+    started = CreateProcessW(wideFromUtf8(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                             CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),
+                             wideFromUtf8(cwd).c_str(), &startup, &process);
+  }
   CloseHandle(startup.hStdInput);
   CloseHandle(startup.hStdOutput);
   CloseHandle(startup.hStdError);
