@@ -26,9 +26,8 @@ constexpr std::size_t READ_ROOM_FOR_UNREAD = 64 * 1024;
 // The bytes looked through for a Ctrl-Z at a time. Small enough that they are still in the cache
 // when the scan goes over them right after.
 constexpr std::size_t CTRL_Z_STEP = 32 * 1024;
-// How far ahead of the bytes being passed over the next ones are asked from memory. The Ctrl-Z
-// search then finds them in the cache, and the wait for memory overlaps the work on the bytes
-// before them instead of following it.
+// How far ahead of the bytes being passed over the next ones are asked from memory, so that the
+// wait for memory overlaps the work on the bytes before them instead of following it.
 constexpr std::size_t PREFETCH_AHEAD = 2 * CTRL_Z_STEP;
 
 // The bytes end at the size of the start. A file cut short since may have handed out zero bytes in
@@ -41,6 +40,17 @@ bool endAtSizeOfStart(DosTextReader& reader) {
 
 // The index tells where bytes stand in data: when they move, it no longer holds.
 void invalidateIndex(DosTextReader& reader) { reader.index.base = reader.index.end = 0; }
+
+// Passing over lines and indexing them look for a Ctrl-Z themselves in the bytes they go over,
+// which they hold in registers then: a search ahead of them would go over the bytes once more,
+// and bring them from memory. So they may look at all the bytes at hand, and make those they found
+// without one usable. Once the text has ended (at a Ctrl-Z, the file's end or a read error) only
+// the usable bytes are left to look at.
+std::size_t lookableEnd(const DosTextReader& reader) { return reader.exhausted ? reader.limit : reader.available; }
+
+// The bytes up to end, within lookableEnd, were looked through and hold no Ctrl-Z: they are
+// usable. Once the text has ended no end lies beyond the usable bytes.
+void searchedUpTo(DosTextReader& reader, std::size_t end) { reader.limit = std::max(reader.limit, end); }
 
 void unmapWindow(DosTextReader& reader) {
   if (reader.window != nullptr) {
@@ -333,24 +343,44 @@ void indexWords(DosLineIndex& index, const char* bytes, std::size_t words) {
   for (std::size_t word = 0; word < words; ++word) addWord(index, word, wordMasksAvx2(bytes + word * DOS_INDEX_WORD));
 }
 
-// Builds the index at base over all the bytes an index holds, which are usable there, as buildIndex
-// would: inline where a pass over lines stops, rather than in calls after it.
-[[gnu::target("avx2"), gnu::always_inline]] inline void indexWholeAvx2(DosLineIndex& index, const char* data,
-                                                                       std::size_t base) {
+// Builds the index at base over all the bytes an index holds, which are at hand there, as buildIndex
+// would: inline where a pass over lines stops, rather than in calls after it. False, with nothing
+// indexed, when they hold a Ctrl-Z; else they are usable.
+[[gnu::target("avx2"), gnu::always_inline]] inline bool indexWholeAvx2(DosTextReader& reader, std::size_t base) {
+  const char* const bytes = reader.data + base;
+  const __m256i ctrlZ = _mm256_set1_epi8(CTRL_Z);
+  __m256i anyCtrlZ = _mm256_setzero_si256();
+  for (std::size_t part = 0; part < DOS_INDEX_WORDS * DOS_INDEX_WORD / 32; ++part) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
+    anyCtrlZ = _mm256_or_si256(anyCtrlZ, _mm256_cmpeq_epi8(here, ctrlZ));
+  }
+  if (!_mm256_testz_si256(anyCtrlZ, anyCtrlZ)) return false;
+  DosLineIndex& index = reader.index;
   index.base = base;
   index.end = base + DOS_INDEX_WORDS * DOS_INDEX_WORD;
   for (std::size_t word = 0; word < DOS_INDEX_WORDS; ++word) {
-    addWord(index, word, wordMasksAvx2(data + base + word * DOS_INDEX_WORD));
+    addWord(index, word, wordMasksAvx2(bytes + word * DOS_INDEX_WORD));
   }
   index.lineFeeds[DOS_INDEX_WORDS] = index.specials[DOS_INDEX_WORDS] = 0;
+  searchedUpTo(reader, index.end);
+  return true;
 }
 #endif
 
-// Indexes the usable bytes from the cursor on, up to DOS_INDEX_WORDS words of them; their Ctrl-Z
-// search is brought forward first when they are fewer.
+// Indexes the usable bytes from the cursor on, up to DOS_INDEX_WORDS words of them. When fewer are
+// usable, those at hand up to there are looked through for a Ctrl-Z first, or the search of refill
+// is brought forward when they are not at hand or hold one.
 void buildIndex(DosTextReader& reader) {
   constexpr std::size_t INDEX_BYTES = DOS_INDEX_WORDS * DOS_INDEX_WORD;
-  if (reader.limit - reader.cursor < INDEX_BYTES) refill(reader);
+  if (reader.limit - reader.cursor < INDEX_BYTES) {
+    const std::size_t indexEnd = reader.cursor + INDEX_BYTES;
+    if (lookableEnd(reader) >= indexEnd &&
+        std::memchr(reader.data + reader.limit, CTRL_Z, indexEnd - reader.limit) == nullptr) {
+      searchedUpTo(reader, indexEnd);
+    } else {
+      refill(reader);
+    }
+  }
   DosLineIndex& index = reader.index;
   index.base = reader.cursor;
   index.end = std::min(reader.limit, reader.cursor + INDEX_BYTES);
@@ -431,6 +461,14 @@ Passed passedBefore(const DosTextReader& reader, std::size_t from, std::size_t w
   return {lastLineStart(reader.data, from, wordStart - 1), lineStarts, false, false};
 }
 
+// Where a pass ends that comes to a word holding a Ctrl-Z at wordStart: before it, as passedBefore
+// tells, with the words before it usable. The Ctrl-Z itself is left for refill to find, which ends
+// the text there.
+Passed passedBeforeCtrlZ(DosTextReader& reader, std::size_t from, std::size_t wordStart, std::uint64_t lineStarts) {
+  searchedUpTo(reader, wordStart);
+  return passedBefore(reader, from, wordStart, lineStarts);
+}
+
 // Looks through the candidates of the word at wordStart (the bits of line starts that may begin with
 // first) for a line that may, once its CRs are dropped. When there is one, passed tells where it
 // is, with the line starts of the word up to it added to lineStarts.
@@ -468,6 +506,7 @@ std::uint64_t byteSum(__m128i bytes) {
 struct StartMasks {
   std::uint64_t starts = 0;
   std::uint64_t mayBeWanted = 0;
+  bool holdsCtrlZ = false;
 };
 
 StartMasks startMasks(const char* p, char first) {
@@ -476,17 +515,19 @@ StartMasks startMasks(const char* p, char first) {
     masks.starts |= std::uint64_t{p[i - 1] == '\n'} << i;
     const bool crNotEmpty = p[i] == '\r' && p[i + 1] != '\n';
     masks.mayBeWanted |= std::uint64_t{p[i] == first || crNotEmpty} << i;
+    masks.holdsCtrlZ = masks.holdsCtrlZ || p[i] == CTRL_Z;
   }
   return masks;
 }
 #endif
 
 // Passes over the lines from the one at `from` on, a word at a time, through the words whose byte
-// after them comes before end (at most the usable bytes' end): up to the first line that may begin
-// with first, or else to the last line start in the words passed. With the baseline instructions:
-// 16 bytes at a time, the line starts counted in the bytes of a vector (at most 4 a word, 32 a
-// stretch).
-Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t end, char first) {
+// after them comes before end (at most the end of the bytes a pass may look at): up to the first
+// line that may begin with first, or else to the last line start in the words passed, or before
+// the first word that holds a Ctrl-Z. The words passed are usable after it. With the baseline
+// instructions: 16 bytes at a time, the line starts counted in the bytes of a vector (at most 4 a
+// word, 32 a stretch).
+Passed passOverWords(DosTextReader& reader, std::size_t from, std::size_t end, char first) {
   const std::size_t words = wordsBefore(from, end);
   const char* const bytes = reader.data + from + 1;
   std::size_t word = 0;
@@ -496,6 +537,7 @@ Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t 
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i wanted = _mm_set1_epi8(first);
+  const __m128i ctrlZ = _mm_set1_epi8(CTRL_Z);
   while (word < words) {
     const std::size_t stretch = word;
     const std::size_t stretchEnd = std::min(words, word + LONG_LINE_WORDS);
@@ -504,6 +546,7 @@ Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t 
       const char* p = bytes + word * DOS_INDEX_WORD;
       prefetchAhead(p);
       __m128i start[4], candidates[4];
+      __m128i ctrlZs = _mm_setzero_si128();
       for (int part = 0; part < 4; ++part) {
         const char* at = p + 16 * part;
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
@@ -511,16 +554,19 @@ Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t 
         const __m128i beforeLf = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), lf);
         const __m128i crNotEmpty = _mm_andnot_si128(beforeLf, _mm_cmpeq_epi8(here, cr));
         candidates[part] = _mm_and_si128(start[part], _mm_or_si128(_mm_cmpeq_epi8(here, wanted), crNotEmpty));
+        ctrlZs = _mm_or_si128(ctrlZs, _mm_cmpeq_epi8(here, ctrlZ));
       }
-      const __m128i anyCandidate =
-          _mm_or_si128(_mm_or_si128(candidates[0], candidates[1]), _mm_or_si128(candidates[2], candidates[3]));
+      const __m128i anyCandidate = _mm_or_si128(
+          _mm_or_si128(_mm_or_si128(candidates[0], candidates[1]), _mm_or_si128(candidates[2], candidates[3])), ctrlZs);
       if (_mm_movemask_epi8(anyCandidate) != 0) {
+        const std::size_t wordStart = from + 1 + word * DOS_INDEX_WORD;
+        if (_mm_movemask_epi8(ctrlZs) != 0) return passedBeforeCtrlZ(reader, from, wordStart, lineStarts + byteSum(starts));
+        searchedUpTo(reader, wordStart + DOS_INDEX_WORD);
         std::uint64_t startBits = 0, candidateBits = 0;
         for (int part = 0; part < 4; ++part) {
           startBits |= maskPart(start[part], part);
           candidateBits |= maskPart(candidates[part], part);
         }
-        const std::size_t wordStart = from + 1 + word * DOS_INDEX_WORD;
         if (foundWanted<false>(reader, wordStart, startBits, candidateBits, lineStarts + byteSum(starts), first, passed)) {
           return passed;
         }
@@ -528,6 +574,7 @@ Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t 
       starts = _mm_sub_epi8(_mm_sub_epi8(starts, start[0]), start[1]);
       starts = _mm_sub_epi8(_mm_sub_epi8(starts, start[2]), start[3]);
     }
+    searchedUpTo(reader, from + 1 + word * DOS_INDEX_WORD);
     const std::uint64_t stretchStarts = byteSum(starts);
     lineStarts += stretchStarts;
     if (stretchStarts == 0 && word - stretch == LONG_LINE_WORDS) {
@@ -545,6 +592,8 @@ Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t 
     for (; word < stretchEnd; ++word) {
       const StartMasks masks = startMasks(bytes + word * DOS_INDEX_WORD, first);
       const std::size_t wordStart = from + 1 + word * DOS_INDEX_WORD;
+      if (masks.holdsCtrlZ) return passedBeforeCtrlZ(reader, from, wordStart, lineStarts + stretchStarts);
+      searchedUpTo(reader, wordStart + DOS_INDEX_WORD);
       if (foundWanted<false>(reader, wordStart, masks.starts, masks.starts & masks.mayBeWanted, lineStarts + stretchStarts,
                              first, passed)) {
         return passed;
@@ -571,7 +620,8 @@ Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t 
 }
 
 // Unlike the pass above, it builds the line index at a line that may begin with first, when the
-// whole index's bytes there are usable. Inline in skipLinesAvx2, its one caller.
+// whole index's bytes are at hand there and hold no Ctrl-Z. Inline in skipLinesAvx2, its one
+// caller.
 [[gnu::target("avx2,popcnt")]] inline Passed passOverWordsAvx2(DosTextReader& reader, std::size_t from, std::size_t end,
                                                         char first) {
   const std::size_t words = wordsBefore(from, end);
@@ -579,6 +629,7 @@ Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t 
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i wanted = _mm256_set1_epi8(first);
+  const __m256i ctrlZ = _mm256_set1_epi8(CTRL_Z);
   std::size_t word = 0;
   std::uint64_t lineStarts = 0;
   Passed passed;
@@ -589,7 +640,7 @@ Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t 
     for (; word < stretchEnd; ++word) {
       const char* p = bytes + word * DOS_INDEX_WORD;
       prefetchAhead(p);
-      __m256i start[2], candidates[2];
+      __m256i start[2], candidates[2], ctrlZs[2];
       for (int part = 0; part < 2; ++part) {
         const char* at = p + 32 * part;
         const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
@@ -597,21 +648,26 @@ Passed passOverWords(const DosTextReader& reader, std::size_t from, std::size_t 
         const __m256i beforeLf = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1)), lf);
         const __m256i crNotEmpty = _mm256_andnot_si256(beforeLf, _mm256_cmpeq_epi8(here, cr));
         candidates[part] = _mm256_and_si256(start[part], _mm256_or_si256(_mm256_cmpeq_epi8(here, wanted), crNotEmpty));
+        ctrlZs[part] = _mm256_cmpeq_epi8(here, ctrlZ);
       }
-      const __m256i anyCandidate = _mm256_or_si256(candidates[0], candidates[1]);
+      const __m256i anyCtrlZ = _mm256_or_si256(ctrlZs[0], ctrlZs[1]);
+      const __m256i anyCandidate = _mm256_or_si256(_mm256_or_si256(candidates[0], candidates[1]), anyCtrlZ);
       if (!_mm256_testz_si256(anyCandidate, anyCandidate)) {
         const std::size_t wordStart = from + 1 + word * DOS_INDEX_WORD;
+        if (!_mm256_testz_si256(anyCtrlZ, anyCtrlZ)) {
+          return passedBeforeCtrlZ(reader, from, wordStart, lineStarts + byteSumAvx2(starts));
+        }
+        searchedUpTo(reader, wordStart + DOS_INDEX_WORD);
         if (foundWanted<true>(reader, wordStart, maskOfAvx2(start[0], start[1]), maskOfAvx2(candidates[0], candidates[1]),
                               lineStarts + byteSumAvx2(starts), first, passed)) {
-          if (reader.limit - passed.at >= DOS_INDEX_WORDS * DOS_INDEX_WORD) {
-            indexWholeAvx2(reader.index, reader.data, passed.at);
-            passed.indexed = true;
-          }
+          passed.indexed = lookableEnd(reader) - passed.at >= DOS_INDEX_WORDS * DOS_INDEX_WORD &&
+                           indexWholeAvx2(reader, passed.at);
           return passed;
         }
       }
       starts = _mm256_sub_epi8(_mm256_sub_epi8(starts, start[0]), start[1]);
     }
+    searchedUpTo(reader, from + 1 + word * DOS_INDEX_WORD);
     const std::uint64_t stretchStarts = byteSumAvx2(starts);
     lineStarts += stretchStarts;
     if (stretchStarts == 0 && word - stretch == LONG_LINE_WORDS) {
@@ -733,20 +789,23 @@ namespace {
 // functions below, each compiled for its instructions, so that the pass is inline in it too.
 template <bool Avx2>
 [[gnu::always_inline]] inline std::uint64_t skipLinesNotStartingWith(DosTextReader& reader, char first) {
-  // Passing over lines looks this far ahead at a time: their Ctrl-Z search is brought forward
-  // first when fewer bytes are usable.
+  // Passing over lines looks this far ahead at a time: more bytes are brought to hand first when
+  // fewer are.
   constexpr std::size_t PASS_AHEAD = 16 * 1024;
   std::uint64_t passed = 0;
   for (;;) {
-    if (reader.limit - reader.cursor < PASS_AHEAD) refill(reader);
+    while (reader.available - reader.cursor < PASS_AHEAD && refill(reader)) {
+    }
     const std::size_t from = reader.cursor;
+    const std::size_t lookable = lookableEnd(reader);
     const std::uint64_t stopAt = reader.stopAt;
     const std::uint64_t cursorOffset = reader.dataOffset + from;
+    // The line's first byte is not among those the pass looks at: only a usable one is passed.
     if (cursorOffset == stopAt || mayBeginWith(reader.data + from, reader.data + reader.limit, first)) return passed;
-    // Passing stops before the stop line when it stands among the usable bytes.
-    const std::size_t end = stopAt > cursorOffset && stopAt - cursorOffset <= reader.limit - from
+    // Passing stops before the stop line when it stands among the bytes it may look at.
+    const std::size_t end = stopAt > cursorOffset && stopAt - cursorOffset <= lookable - from
                                 ? static_cast<std::size_t>(stopAt - reader.dataOffset)
-                                : reader.limit;
+                                : lookable;
     Passed words;
 #if defined(__x86_64__)
     if constexpr (Avx2) {

@@ -131,7 +131,8 @@ void expectScanReadsAsModel(DosTextReader& reader, const std::vector<ReadPiece>&
   EXPECT_EQ(got, wanted) << name;
 }
 
-// Under every setup: the file reads piece by piece as the model has it, and again as a scan reads it.
+// Under every setup: the file reads piece by piece as the model has it, and again as a scan reads it
+// after a seek back to the start, and as a scan reads it first, which finds its Ctrl-Z itself.
 void expectEverySetupReadsAsModel(const std::string& path, const std::vector<ReadPiece>& model, const std::string& label) {
   for (const ReaderSetup& setup : SETUPS) {
     const std::string name = label + ", " + setup.name;
@@ -141,6 +142,10 @@ void expectEverySetupReadsAsModel(const std::string& path, const std::vector<Rea
     ASSERT_TRUE(dosSeek(reader, 0));
     expectScanReadsAsModel(reader, model, name);
     dosClose(reader);
+    DosTextReader scanned;
+    ASSERT_TRUE(open(scanned, path, setup));
+    expectScanReadsAsModel(scanned, model, name + ", scanned first");
+    dosClose(scanned);
   }
 }
 
@@ -192,13 +197,37 @@ TEST(DosTextReaderWindows, LinesNearAPieceLongAtEveryPlaceOfTheWords) {
   expectEverySetupReadsAsModel(dir / "f", modelPieces(bytes), "lines near a piece long");
 }
 
+// Short lines and headers before a text, enough to take the reading past the first bytes that it
+// looks through for a Ctrl-Z ahead of the lines; and after it, enough to keep the end of the bytes
+// at hand well ahead of the pass over lines. With a large window or the read buffer, the text is
+// then looked through by the pass and by the line index themselves. Both empty for the text on
+// its own.
+std::string shortLines(std::size_t size) {
+  std::string lines;
+  while (lines.size() < size) lines += lines.size() % 7 == 0 ? "Message  #1 is from: ZRV00001 x\r\n" : "a line\r\n";
+  return lines;
+}
+
+const std::string& farLead(bool far) {
+  static const std::string none, lead = shortLines(40000);
+  return far ? lead : none;
+}
+
+const std::string& farTail(bool far) {
+  static const std::string none, tail = shortLines(20000);
+  return far ? tail : none;
+}
+
 TEST(DosTextReaderWindows, CtrlZAtEveryPlaceOfAWord) {
   // The text ends at its first Ctrl-Z exactly, wherever it stands among the bytes passed over.
   std::string body;
   while (body.size() < 3000) body += "body line " + std::to_string(body.size()) + "\r\n";
   TempDir dir;
-  const std::string text = "Mfirst\r\n" + body + "Mlast\r\n";
-  for (std::size_t at = 1008; at < 1008 + 2 * 64 + 2; ++at) expectCtrlZAtReadsAsModel(dir, text, at, "body");
+  for (bool far : {false, true}) {
+    const std::string text = farLead(far) + "Mfirst\r\n" + body + "Mlast\r\n" + farTail(far);
+    const std::size_t first = farLead(far).size() + 1008;
+    for (std::size_t at = first; at < first + 2 * 64 + 2; ++at) expectCtrlZAtReadsAsModel(dir, text, at, far ? "far body" : "body");
+  }
 }
 
 TEST(DosTextReaderWindows, CtrlZAtEveryPlaceOfTheRecordLines) {
@@ -208,11 +237,21 @@ TEST(DosTextReaderWindows, CtrlZAtEveryPlaceOfTheRecordLines) {
   const std::string record =
       "Message  #12 is from: ZRV00001 x\r\nTime: 96/04/16 22:42:05 Section 78: b\r\nSubj: s\r\n";
   TempDir dir;
-  for (std::size_t lead : {0u, 1u, 31u, 63u, 64u, 100u}) {
-    const std::string before = "Mfirst\r\n" + std::string(2000 + lead, 'l') + "\r\n";
-    const std::string text = before + record + "body\r\n" + record;
-    for (std::size_t at = before.size() - 3; at <= before.size() + record.size() + 1; ++at) {
-      expectCtrlZAtReadsAsModel(dir, text, at, "lead " + std::to_string(lead));
+  for (bool far : {false, true}) {
+    for (std::size_t lead : {0u, 1u, 31u, 63u, 64u, 100u}) {
+      // Far in, short lines without a header: a line longer than a piece would be read alone, and a
+      // header's lines read from the index, both of which look ahead.
+      std::string lines = std::string(2000 + lead, 'l');
+      if (far) {
+        for (lines.clear(); lines.size() < 2000; lines += "a line\r\n") {
+        }
+        lines += std::string(lead, 'l');
+      }
+      const std::string before = farLead(far) + "Mfirst\r\n" + lines + "\r\n";
+      const std::string text = before + record + "body\r\n" + record + farTail(far);
+      for (std::size_t at = before.size() - 3; at <= before.size() + record.size() + 1; ++at) {
+        expectCtrlZAtReadsAsModel(dir, text, at, (far ? "far lead " : "lead ") + std::to_string(lead));
+      }
     }
   }
 }
