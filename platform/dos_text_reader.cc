@@ -312,6 +312,16 @@ void addWord(DosLineIndex& index, std::size_t word, const WordMasks& masks) {
   index.specials[word] = masks.specials;
 }
 
+// Tells the index whether every CR and NUL of its words stands right before an LF of theirs; the
+// word after them is the index's last, all zero.
+void notePlainness(DosLineIndex& index, std::size_t words) {
+  std::uint64_t stray = 0;
+  for (std::size_t word = 0; word < words; ++word) {
+    stray |= index.specials[word] & ~(index.lineFeeds[word] >> 1 | index.lineFeeds[word + 1] << 63);
+  }
+  index.allPlain = stray == 0;
+}
+
 // Indexes the given whole words at bytes.
 void indexWords(DosLineIndex& index, const char* bytes, std::size_t words) {
   for (std::size_t word = 0; word < words; ++word) addWord(index, word, wordMasks(bytes + word * DOS_INDEX_WORD));
@@ -362,6 +372,7 @@ void indexWords(DosLineIndex& index, const char* bytes, std::size_t words) {
     addWord(index, word, wordMasksAvx2(bytes + word * DOS_INDEX_WORD));
   }
   index.lineFeeds[DOS_INDEX_WORDS] = index.specials[DOS_INDEX_WORDS] = 0;
+  notePlainness(index, DOS_INDEX_WORDS);
   searchedUpTo(reader, index.end);
   return true;
 }
@@ -402,6 +413,7 @@ void buildIndex(DosTextReader& reader) {
     ++words;
   }
   index.lineFeeds[words] = index.specials[words] = 0;
+  notePlainness(index, words);
 }
 
 // Whether the line that starts at p may begin with first once text mode has dropped its CRs. CRs

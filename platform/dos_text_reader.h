@@ -51,6 +51,9 @@ struct DosLineIndex {
   // Bits of LF bytes, and of CR and NUL bytes. One word more than indexed, all zero.
   std::uint64_t lineFeeds[DOS_INDEX_WORDS + 1];
   std::uint64_t specials[DOS_INDEX_WORDS + 1];
+  // Every CR and NUL indexed stands right before an indexed LF, as in a log of CR LF lines: every
+  // piece read from the index is plain, and reading one need not look at the specials.
+  bool allPlain = false;
 };
 
 struct DosTextReader {
@@ -149,12 +152,15 @@ inline bool dosReadIndexedPiece(DosTextReader& reader, Piece& piece) {
   // The bits of the 64 bytes from the cursor on, from this word and the next; the next one shifted
   // twice, as a shift by 64 would be undefined when bit is 0.
   const std::uint64_t lineFeeds = index.lineFeeds[word] >> bit | (index.lineFeeds[word + 1] << 1) << (63 - bit);
-  const std::uint64_t specials = index.specials[word] >> bit | (index.specials[word + 1] << 1) << (63 - bit);
   if (lineFeeds == 0) return false;
   const auto size = static_cast<std::size_t>(std::countr_zero(lineFeeds));
-  // Special bytes before the LF, but for the one right before it.
-  const std::uint64_t innerSpecials = specials & (((std::uint64_t{1} << size) - 1) >> 1);
-  piece = {reader.data + cursor, size, true, innerSpecials == 0, reader.dataOffset + cursor};
+  bool plain = index.allPlain;
+  if (!plain) {
+    // Special bytes before the LF, but for the one right before it.
+    const std::uint64_t specials = index.specials[word] >> bit | (index.specials[word + 1] << 1) << (63 - bit);
+    plain = (specials & (((std::uint64_t{1} << size) - 1) >> 1)) == 0;
+  }
+  piece = {reader.data + cursor, size, true, plain, reader.dataOffset + cursor};
   reader.cursor = cursor + size + 1;
   return true;
 }

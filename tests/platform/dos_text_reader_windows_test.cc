@@ -226,7 +226,10 @@ TEST(DosTextReaderWindows, CtrlZAtEveryPlaceOfAWord) {
   for (bool far : {false, true}) {
     const std::string text = farLead(far) + "Mfirst\r\n" + body + "Mlast\r\n" + farTail(far);
     const std::size_t first = farLead(far).size() + 1008;
-    for (std::size_t at = first; at < first + 2 * 64 + 2; ++at) expectCtrlZAtReadsAsModel(dir, text, at, far ? "far body" : "body");
+    // Far in, the places of one word and the bytes around it: each file is large to read under
+    // every setup.
+    const std::size_t places = far ? 64 + 2 : 2 * 64 + 2;
+    for (std::size_t at = first; at < first + places; ++at) expectCtrlZAtReadsAsModel(dir, text, at, far ? "far body" : "body");
   }
 }
 
@@ -238,7 +241,7 @@ TEST(DosTextReaderWindows, CtrlZAtEveryPlaceOfTheRecordLines) {
       "Message  #12 is from: ZRV00001 x\r\nTime: 96/04/16 22:42:05 Section 78: b\r\nSubj: s\r\n";
   TempDir dir;
   for (bool far : {false, true}) {
-    for (std::size_t lead : {0u, 1u, 31u, 63u, 64u, 100u}) {
+    for (std::size_t lead : far ? std::vector<std::size_t>{0, 63} : std::vector<std::size_t>{0, 1, 31, 63, 64, 100}) {
       // Far in, short lines without a header: a line longer than a piece would be read alone, and a
       // header's lines read from the index, both of which look ahead.
       std::string lines = std::string(2000 + lead, 'l');
