@@ -61,19 +61,39 @@ void unmapWindow(DosTextReader& reader) {
   reader.windowLength = 0;
 }
 
+// The page cache holds a file in folios of up to 2 MiB where it can (one written or read back in
+// large pieces), and the kernel maps a folio of 2 MiB that a mapping holds whole by one page-table
+// entry: one page fault for it instead of one for every 16 pages of 4 KiB, and one entry to make
+// and to remove again instead of 512. A window that ends at a multiple of 2 MiB of the file holds
+// whole every such folio after its first one, and the next window, which starts shortly before
+// that end, does too.
+constexpr std::uint64_t FOLIO_ALIGNMENT = 2 * 1024 * 1024;
+
+// Where a window ends: at a multiple of the largest power of two up to FOLIO_ALIGNMENT and up to
+// half a window, so that a window is less than half a window longer than it would be otherwise;
+// at least at a multiple of the granularity at which a view may start (a power of two).
+std::uint64_t windowAlignment(const DosTextReader& reader) {
+  std::uint64_t alignment = mapGranularity();
+  while (alignment * 2 <= std::min<std::uint64_t>(FOLIO_ALIGNMENT, reader.mapWindow / 2)) alignment *= 2;
+  return alignment;
+}
+
 // Maps the window of the file that holds the next unread byte, from the start of its page (of its
-// 64 KiB on Windows, where a view can start only there). The unread bytes are in it, and at least
-// half a window after them: more than any caller of refill leaves unread, so it always brings new
-// bytes. A window is a window's length long unless the next unread byte lies more than half a
-// window into it, which only a granularity as large as a small window brings about. The window
-// before is unmapped first, so that no more than one is ever in memory. False when mapping fails:
-// the bytes are then read from the next unread one on, and no more windows are mapped.
+// 64 KiB on Windows, where a view can start only there) up to a window boundary (see
+// windowAlignment). The unread bytes are in it, and at least half a window after them: more than
+// any caller of refill leaves unread, so it always brings new bytes. A window is a window's length
+// long, or longer up to the boundary, unless the next unread byte lies more than half a window
+// into it, which only a granularity as large as a small window brings about. The window before is
+// unmapped first, so that no more than one is ever in memory. False when mapping fails: the bytes
+// are then read from the next unread one on, and no more windows are mapped.
 bool mapNextWindow(DosTextReader& reader) {
   const std::uint64_t position = reader.dataOffset + reader.cursor;
   const std::uint64_t searchedEnd = reader.dataOffset + reader.limit;
   const std::uint64_t start = position - position % mapGranularity();
-  const std::uint64_t wanted = std::max<std::uint64_t>(reader.mapWindow, position - start + reader.mapWindow / 2);
-  const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, reader.mappableSize - start));
+  const std::uint64_t alignment = windowAlignment(reader);
+  const std::uint64_t least = std::max<std::uint64_t>(reader.mapWindow, position - start + reader.mapWindow / 2);
+  const std::uint64_t end = (start + least + alignment - 1) / alignment * alignment;
+  const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(end - start, reader.mappableSize - start));
   unmapWindow(reader);
   invalidateIndex(reader);
   const void* window = fileMap(reader.fd, start, length);

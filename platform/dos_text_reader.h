@@ -23,7 +23,8 @@
 // The longest piece that one line read returns, its LF included, as fgets(buf, 1024) reads.
 inline constexpr std::size_t PIECE_MAX = 1023;
 
-// The bytes of a file mapped at a time (a multiple of the page size).
+// The bytes of a file mapped at a time (a multiple of the page size); a window runs on from there
+// to the next 2 MiB boundary of the file, where the page cache's largest folios begin.
 inline constexpr std::size_t DOS_MAP_WINDOW = 4 * 1024 * 1024;
 
 // The bytes that one read asks for when a file is read rather than mapped.
@@ -59,7 +60,8 @@ struct DosLineIndex {
 struct DosTextReader {
   // Open file descriptor, or -1.
   int fd = -1;
-  // The length of a mapped window (at least 64 KiB); a change takes effect at the next window.
+  // The length of a mapped window (at least 64 KiB), before it runs on to its boundary; a change
+  // takes effect at the next window.
   std::size_t mapWindow = DOS_MAP_WINDOW;
   // The size of a regular file whose bytes are mapped (its size at the start); 0 when the file is
   // read instead.

@@ -259,6 +259,37 @@ TEST(DosTextReader, SkippingLinesSeesWhatPlainReadingSees) {
   expectSkippingReadsAlike(shortLines, "short lines");
 }
 
+// A window runs on to a boundary that depends on its length (where the folios of the page cache
+// begin, for a large one): windows of lengths that are no power of two, and ones whose boundaries
+// are not those of their length, give every piece and every line as one read does.
+TEST(DosTextReader, WindowsOfAnyLengthGiveThePiecesOfOneRead) {
+  std::mt19937 random(20261221);
+  std::string bytes;
+  while (bytes.size() < 1300000) {
+    bytes += random() % 20 == 0 ? std::string("Message  #1 is from: ZRV00001 x\r\n")
+                                : std::string(1 + random() % 200, static_cast<char>('a' + random() % 20)) + "\r\n";
+  }
+  const std::vector<ReadPiece> all = readAllOf(bytes);
+  TempDir dir;
+  writeFile(dir / "f", bytes);
+  for (const std::size_t window : {std::size_t{64 * 1024}, std::size_t{68 * 1024}, std::size_t{100 * 1024},
+                                   std::size_t{304 * 1024}, std::size_t{1024 * 1024}}) {
+    const std::string name = "windows of " + std::to_string(window) + " bytes";
+    DosTextReader reader;
+    ASSERT_TRUE(dosOpen(reader, dir / "f"));
+    reader.mapWindow = window;
+    EXPECT_EQ(readAll(reader), all) << name;
+    ASSERT_TRUE(dosSeek(reader, 0));
+    std::uint64_t lines = 0;
+    const std::vector<ReadPiece> read = readSkipping(reader, 'M', lines);
+    EXPECT_EQ(lines, all.size()) << name;
+    std::size_t headers = 0;
+    for (const ReadPiece& piece : all) headers += piece.text.starts_with("Message  #") ? 1 : 0;
+    EXPECT_EQ(read.size(), headers) << name;
+    dosClose(reader);
+  }
+}
+
 // A reader that passes over lines stops at its stop line, wherever that line stands: it reaches it
 // with every line before it counted, and never passes over it.
 TEST(DosTextReader, SkippingLinesStopsAtTheStopLine) {
