@@ -270,6 +270,8 @@ TEST(DosTextReader, WindowsOfAnyLengthGiveThePiecesOfOneRead) {
                                 : std::string(1 + random() % 200, static_cast<char>('a' + random() % 20)) + "\r\n";
   }
   const std::vector<ReadPiece> all = readAllOf(bytes);
+  std::size_t headers = 0;
+  for (const ReadPiece& piece : all) headers += piece.text.starts_with("Message  #") ? 1 : 0;
   TempDir dir;
   writeFile(dir / "f", bytes);
   for (const std::size_t window : {std::size_t{64 * 1024}, std::size_t{68 * 1024}, std::size_t{100 * 1024},
@@ -283,8 +285,6 @@ TEST(DosTextReader, WindowsOfAnyLengthGiveThePiecesOfOneRead) {
     std::uint64_t lines = 0;
     const std::vector<ReadPiece> read = readSkipping(reader, 'M', lines);
     EXPECT_EQ(lines, all.size()) << name;
-    std::size_t headers = 0;
-    for (const ReadPiece& piece : all) headers += piece.text.starts_with("Message  #") ? 1 : 0;
     EXPECT_EQ(read.size(), headers) << name;
     dosClose(reader);
   }
