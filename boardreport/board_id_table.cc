@@ -152,7 +152,15 @@ void writeBoardIdTable(int boardIndex, ReportFile& report, const Settings& setti
       madeRowStart = rowStartOf(printedIdOf(id, settings, printedIds), handle ? *handle : std::string());
       rowStart = madeRowStart;
     }
-    if (static_cast<std::size_t>(block.data() + block.size() - end) < rowStart.size() + ROW_ROOM) storeBlock();
+    const std::size_t rowRoom = rowStart.size() + ROW_ROOM;
+    if (static_cast<std::size_t>(block.data() + block.size() - end) < rowRoom) {
+      storeBlock();
+      // A row longer than the block (its handle some kilobytes long) is gathered in a block of its own size.
+      if (block.size() < rowRoom) {
+        block.resize(rowRoom);
+        end = block.data();
+      }
+    }
     char* const row = end;
     if (ranked) {
       end = putRightAligned(end, rank, 5);  // "%5d "

@@ -146,6 +146,16 @@ TEST(BoardIdTable, HeadingRowsLimitTotalAndAllLines) {
            "A\nC005   x                  1     0     1   8.33   0.00  16.67\n"_sj +
            ID_SEPARATOR + "All      計     4 名       12     6     6         50.00  50.00\n\n"_sj,
        UNSORTED},
+      // A row longer than the block the rows are gathered in, after a row already in it.
+      {"a handle of twenty thousand bytes", 0, 0, 32767,
+       [](BoardFixture& fixture) { fixture.tally.idHandle[2] = std::string(20000, 'h'); },
+       "\n<05> 雑談\n\n"_sj + ID_HEADER + ID_SEPARATOR +
+           "ABC001   たろう             5     3     2  41.67  50.00  33.33\n"_sj +
+           "ABC002   " + std::string(20000, 'h') + "     3     0     3  25.00   0.00  50.00\n" +
+           "ABC003   ぽち               3     3     0  25.00  50.00   0.00\n"
+           "ABC005   x                  1     0     1   8.33   0.00  16.67\n"_sj +
+           ID_SEPARATOR + "All      計     4 名       12     6     6         50.00  50.00\n\n"_sj,
+       UNSORTED},
       {"a board without posts writes nothing", 1, 1, 32767, [](BoardFixture& fixture) { fixture.counts.totalPosts = 0; }, "", ""},
   };
   for (const Case& c : cases) {
