@@ -15,7 +15,8 @@
 # where each board gains more messages around the other boards' hazards when read again, and
 # tlz-damaged-runs is the run on a log with runs of 2 to 60 damaged records from every 3,000th
 # message on (make_log --damaged-runs 3000, some 31,000 damaged in 1 GiB), as a host that crashes
-# again and again leaves it. Every command's output goes through a pipe (GNU grep stops at the
+# again and again leaves it, and tlz-damaged-cuts on a log whose messages within 1 KiB of the cuts
+# that part it in 8 are damaged (make_log --damaged-cuts 8), where the threads begin. Every command's output goes through a pipe (GNU grep stops at the
 # first match when its output is /dev/null), with the logs in the page cache.
 #
 # The timing is done by hyperfine (Debian package: apt-get install hyperfine); without it the
@@ -102,8 +103,10 @@ for size in $sizes; do
   every="$dir/log-$size-damaged-10k.log"
   fewBoards="$dir/log-$size-5-boards-damaged-10k.log"
   runs3k="$dir/log-$size-damaged-runs-3k.log"
+  cuts="$dir/log-$size-damaged-cuts-8.log"
   for made in "$log:" "$middle:--damaged-middle" "$every:--damaged-every 10000" \
-      "$fewBoards:--boards 5 --damaged-every 10000" "$runs3k:--damaged-runs 3000"; do
+      "$fewBoards:--boards 5 --damaged-every 10000" "$runs3k:--damaged-runs 3000" \
+      "$cuts:--damaged-cuts 8"; do
     file=${made%%:*}
     if [ ! -f "$file" ]; then
       echo "making $file: make_log --size $size $logOptions ${made#*:}"
@@ -113,7 +116,7 @@ for size in $sizes; do
     cat "$file" >/dev/null
   done
 
-  names="tlz-full tlz-full-2 tlz-full-1 tlz-easy tlz-damaged-1 tlz-damaged-10k tlz-damaged-10k-5b tlz-damaged-runs wc-l grep-c awk-tally"
+  names="tlz-full tlz-full-2 tlz-full-1 tlz-easy tlz-damaged-1 tlz-damaged-10k tlz-damaged-10k-5b tlz-damaged-runs tlz-damaged-cuts wc-l grep-c awk-tally"
   set -- \
     "$dir/full/tlz $log $dir/out/full.RNK" \
     "taskset -c 0,1 $dir/full/tlz $log $dir/out/full-2.RNK" \
@@ -123,6 +126,7 @@ for size in $sizes; do
     "$dir/full/tlz $every $dir/out/damaged-10k.RNK" \
     "$dir/full/tlz $fewBoards $dir/out/damaged-10k-5b.RNK" \
     "$dir/full/tlz $runs3k $dir/out/damaged-runs.RNK" \
+    "$dir/full/tlz $cuts $dir/out/damaged-cuts.RNK" \
     "wc -l $log" \
     "grep -c '^Message  #' $log" \
     "awk -f $source/bench/tally.awk $log"
@@ -165,6 +169,7 @@ for size in $sizes; do
   everyMemory=$(peakMemory "$dir/full/tlz" "$every" "$dir/out/damaged-10k.RNK")
   fewBoardsMemory=$(peakMemory "$dir/full/tlz" "$fewBoards" "$dir/out/damaged-10k-5b.RNK")
   runsMemory=$(peakMemory "$dir/full/tlz" "$runs3k" "$dir/out/damaged-runs.RNK")
+  cutsMemory=$(peakMemory "$dir/full/tlz" "$cuts" "$dir/out/damaged-cuts.RNK")
   for fewer in full-1 full-2; do
     if ! cmp -s "$dir/out/full.RNK" "$dir/out/$fewer.RNK"; then
       echo "bench.sh: the report of $fewer differs from the report at the default threads" >&2
@@ -175,11 +180,12 @@ for size in $sizes; do
   folios=$(faultKiB "$log")
   awk -v names="$names" -v file="$log" -v bytes="$(wc -c <"$log")" -v lines="$(wc -l <"$log")" -v folios="$folios" \
       -v full="$fullMemory" -v two="$twoMemory" -v one="$oneThreadMemory" -v easy="$easyMemory" \
-      -v middle="$middleMemory" -v every="$everyMemory" -v fewBoards="$fewBoardsMemory" -v runs3k="$runsMemory" '{
+      -v middle="$middleMemory" -v every="$everyMemory" -v fewBoards="$fewBoardsMemory" -v runs3k="$runsMemory" \
+      -v cuts="$cutsMemory" '{
     count = split(names, name, " ")
     memory["tlz-full"] = full; memory["tlz-full-2"] = two; memory["tlz-full-1"] = one
     memory["tlz-easy"] = easy; memory["tlz-damaged-1"] = middle; memory["tlz-damaged-10k"] = every
-    memory["tlz-damaged-10k-5b"] = fewBoards; memory["tlz-damaged-runs"] = runs3k
+    memory["tlz-damaged-10k-5b"] = fewBoards; memory["tlz-damaged-runs"] = runs3k; memory["tlz-damaged-cuts"] = cuts
     for (i = 1; i <= count; i++) if (name[i] == "wc-l") wcColumn = i
     printf "\n%s: %.1f MiB, %d lines", file, bytes / 1048576, lines
     if (folios != "") printf ", mapped from the page cache at %d KiB a fault", folios

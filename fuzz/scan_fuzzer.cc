@@ -5,7 +5,8 @@
 //
 // Byte 0 picks settings (bit 0: [Env] Pass42 off, bit 1: [ID_hour] Calc, bit 2: a one-month
 // period, bit 3: odd boards only, bit 4: [Display] Period 1; bits 5 to 7: 2 to 9 threads for the
-// scan in stretches, each as short as it may be); the rest is the log.
+// scan in stretches, each as short as it may be); the rest is the log. The stretches' leads are
+// 1 to 1024 bytes, by the log's length, so that the threads count parts of a log this short.
 #include <cstdint>
 #include <memory>
 #include <tuple>
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StageOutcome outcome;
   const auto tables = scanned(path, settings, {}, outcome);
   if (tables == nullptr) return 0;
-  const ScanPlan stretches{.threads = 2u + (choices >> 5), .minStretchBytes = 1};
+  const ScanPlan stretches{.threads = 2u + (choices >> 5), .minStretchBytes = 1, .leadBytes = 1 + (size - 1) % 1024};
   StageOutcome stretchedOutcome;
   const auto stretched = scanned(path, settings, stretches, stretchedOutcome);
   if (stretched == nullptr || stretchedOutcome.ok() != outcome.ok() ||

@@ -22,6 +22,11 @@ struct ScanPlan {
   // least that such a split leaves on either side.
   unsigned splitsAtMost = 0;
   std::uint64_t minSplitBytes = 8 * 1024 * 1024;
+  // The bytes at the start of each stretch but the log's first that its thread reads without
+  // counting them (its lead): the last record of the stretch before may read on into them, which
+  // the thread cannot tell, and they are read again once that record's end is known. A run of
+  // damaged records that leads the two readings apart ends within it.
+  std::uint64_t leadBytes = 64 * 1024;
 };
 
 // What the scan gives: its outcome and the tally it filled.

@@ -112,6 +112,8 @@ struct StretchSharing {
   // Guarded by mutex.
   unsigned splitsLeft = 0;
   std::uint64_t minSplitBytes = 0;
+  // The lead of each stretch but the log's first.
+  std::uint64_t leadBytes = 0;
   // Where the log's bytes end, for the last stretch, whose end is the log's.
   std::uint64_t logEnd = 0;
   TallyShape shape;
@@ -124,11 +126,11 @@ struct StretchSharing {
 template <bool Noting>
 StretchEnd scanOne(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
                    ProgressDots& dots, ScanNotes& notes, StretchSplit* split = nullptr,
-                   std::atomic<std::size_t>* listedHazards = nullptr) {
+                   std::atomic<std::size_t>* listedHazards = nullptr, std::uint64_t lead = 0) {
   if constexpr (Noting) {
-    return scanStretchNoting(log, stretch, settings, tables, dots, notes, split, listedHazards);
+    return scanStretchNoting(log, stretch, settings, tables, dots, notes, split, listedHazards, lead);
   } else {
-    return scanStretch(log, stretch, settings, tables, dots, split, listedHazards);
+    return scanStretch(log, stretch, settings, tables, dots, split, listedHazards, lead);
   }
 }
 
@@ -169,7 +171,9 @@ template <bool Noting>
 void readWork(StretchSharing& sharing, StretchWork& work, DosTextReader& log, TallyTables& tables, ProgressDots& dots,
               ScanNotes& notes, const Settings& settings) {
   work.split.answer = [&](std::uint64_t at, std::uint64_t end) { return answerSplit(sharing, work, log, at, end); };
-  work.end = scanOne<Noting>(log, work.stretch, settings, tables, dots, notes, &work.split, &sharing.listedHazards);
+  const std::uint64_t lead = work.stretch.start > 0 ? sharing.leadBytes : 0;
+  work.end =
+      scanOne<Noting>(log, work.stretch, settings, tables, dots, notes, &work.split, &sharing.listedHazards, lead);
   endReading(sharing, work, true);
 }
 
@@ -257,51 +261,35 @@ void readStretches(StretchSharing& sharing, StretchWork& first, DosTextReader& l
   dosClose(log);
 }
 
-// The pieces from the line start `from` up to the piece start `to`, read through log.
-std::uint64_t piecesBetween(DosTextReader& log, std::uint64_t from, std::uint64_t to) {
-  log.stopAt = UINT64_MAX;
-  if (!dosSeek(log, from)) return 0;
-  std::uint64_t pieces = 0;
-  Piece piece;
-  while (dosTell(log) < to && dosReadPiece(log, piece)) ++pieces;
-  return pieces;
-}
+// Whether a scan stopped for good: its text ended, or it met a read error or ran out of memory.
+bool endedForGood(const StretchEnd& end) { return end.textEnded || end.readError || end.outOfMemory; }
 
-// Adds the stretches after the first to tables in log order, each checked against where the one
-// before really ended (`frontier`) and read again from there when it went wrong; stops after a
-// stretch whose text ended, or that met a read error or ran out of memory anywhere.
+// Adds the stretches after the first to tables in log order. A thread read its stretch as if no
+// record were open at its start, and counted from after its lead; so the lead is read again here,
+// into tables, from where the stretch before really ended (the frontier) up to where the thread
+// began counting. If that reading stands there too, the two read alike from there on and the
+// thread's counts follow on; otherwise (the records that led them apart ran on past the lead, or
+// the thread never read the stretch) the stretch is read here to its end. Stops after a stretch
+// whose text ended, or that met a read error or ran out of memory anywhere.
 template <bool Noting>
 StretchEnd addStretches(DosTextReader& log, std::list<StretchWork>& works, const Settings& settings,
                         TallyTables& tables, ProgressDots& dots, ScanNotes& notes) {
   StretchEnd last = works.front().end;
-  for (auto work = std::next(works.begin()); work != works.end(); ++work) {
-    if (last.textEnded || last.readError || last.outOfMemory) break;
+  for (auto work = std::next(works.begin()); work != works.end() && !endedForGood(last); ++work) {
     const std::uint64_t frontier = last.stoppedAt;
-    const bool right = work->read && work->end.firstRecordAt >= frontier && work->end.stoppedAt >= frontier;
-    // The lines before the stretch's first line, or the frontier's when it is read again.
-    std::uint64_t linesBefore = tables.lineCount;
-    if (right) {
-      // The lines before the frontier were the last record's; the thread passed over them too.
-      if (frontier > work->stretch.start) {
-        const std::uint64_t passed = piecesBetween(log, work->stretch.start, frontier);
-        work->tables->lineCount -= passed;
-        linesBefore -= passed;
+    const bool counted = work->read && work->end.countedFrom >= frontier;
+    const std::uint64_t leadEnd = counted ? work->end.countedFrom : work->stretch.end;
+    last = scanOne<Noting>(log, {frontier, leadEnd}, settings, tables, dots, notes);
+    if (counted && !endedForGood(last)) {
+      if (last.stoppedAt == leadEnd) {
+        if constexpr (Noting) addNotes(notes, work->notes, tables.lineCount);
+        last = work->end;
+        countDots(dots, work->tables->totalPosts - (last.outOfMemory ? 1 : 0));
+        mergeStretchTables(tables, *work->tables);
+      } else {
+        last = scanOne<Noting>(log, {last.stoppedAt, work->stretch.end}, settings, tables, dots, notes);
       }
-    } else {
-      try {
-        work->tables = tallyTablesFor(tables.shape);
-      } catch (const std::bad_alloc&) {
-        last.outOfMemory = true;
-        break;
-      }
-      ProgressDots noDots;
-      work->notes = {};
-      work->end = scanOne<Noting>(log, {frontier, work->stretch.end}, settings, *work->tables, noDots, work->notes);
     }
-    if constexpr (Noting) addNotes(notes, work->notes, linesBefore);
-    last = work->end;
-    countDots(dots, work->tables->totalPosts - (last.outOfMemory ? 1 : 0));
-    mergeStretchTables(tables, *work->tables);
     work->tables.reset();
   }
   return last;
@@ -316,6 +304,7 @@ StretchEnd scanAll(DosTextReader& log, const ScanPlan& plan, const Settings& set
   StretchSharing sharing;
   sharing.splitsLeft = plan.splitsAtMost;
   sharing.minSplitBytes = std::max<std::uint64_t>(plan.minSplitBytes, 1);
+  sharing.leadBytes = plan.leadBytes;
   sharing.logEnd = log.mappableSize;
   sharing.shape = tables.shape;
   try {
@@ -355,8 +344,11 @@ StretchEnd scanAll(DosTextReader& log, const ScanPlan& plan, const Settings& set
   readWork<Noting>(sharing, first, log, tables, dots, notes, settings);
   readSplits<Noting>(sharing, log, settings);
   for (std::thread& thread : threads) thread.join();
+  // The leads, and a stretch read to its end, are read as the threads read: a mapped window's
+  // pages would come on top of every thread's tables, all still held.
+  const StretchEnd end = addStretches<Noting>(log, sharing.works, settings, tables, dots, notes);
   mapAgain(log, mappable);
-  return addStretches<Noting>(log, sharing.works, settings, tables, dots, notes);
+  return end;
 }
 
 }  // namespace

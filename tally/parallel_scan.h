@@ -13,11 +13,12 @@
 // by a reader of its own in a thread of its own, into tables of the same shape, which are added in
 // log order, with their dots.
 //
-// A thread starts at a line start as if no record were open there. It is right unless the last
-// record of the stretch before reads on past that start and the thread opened a record there: its
-// stretch is then read again, in this thread, from where that record ended. So the tables, the
-// console and what the scan ends with are those of one pass; the end is of the last stretch
-// counted.
+// A thread starts at a line start as if no record were open there, which is wrong when the last
+// record of the stretch before reads on past that start: so it counts only from after its lead
+// (ScanPlan::leadBytes), and this thread reads the lead again from where that record ended, up to
+// where the thread began counting. Where the two readings meet there, the thread's counts follow
+// on; where they do not, this thread reads the stretch to its end. So the tables, the console and
+// what the scan ends with are those of one pass; the end is of the last stretch counted.
 StretchEnd scanInStretches(DosTextReader& log, const ScanPlan& plan, const Settings& settings, TallyTables& tables,
                            ProgressDots& dots);
 

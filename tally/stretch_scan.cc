@@ -144,8 +144,7 @@ struct StretchCounting {
 
   void passed(std::uint64_t pieces) { tables.lineCount += pieces; }
 
-  void opened(const Piece& header) {
-    if (end.firstRecordAt == UINT64_MAX) end.firstRecordAt = header.offset;
+  void opened(const Piece&) {
     if constexpr (Noting) headerLine = tables.lineCount;
   }
 
@@ -175,10 +174,15 @@ struct StretchCounting {
   }
 };
 
+// What the record loop does with a stretch's lead: nothing but read it.
+struct LeadCounting {
+  bool count(const LogRecord&, int) { return true; }
+};
+
 template <bool Noting>
 StretchEnd scanRecords(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
                        ProgressDots& dots, ScanNotes* notes, StretchSplit* split,
-                       std::atomic<std::size_t>* listedHazards) {
+                       std::atomic<std::size_t>* listedHazards, std::uint64_t lead) {
   const RecordFilter filter{settings.periodStart, settings.periodEnd, settings.boardEnabled};
   StretchEnd end;
   log.stopAt = stretch.end;
@@ -186,19 +190,24 @@ StretchEnd scanRecords(DosTextReader& log, const LogStretch& stretch, const Sett
     end.textEnded = end.readError = true;
     return end;
   }
+  // The lead ends where the loop first stands before a record past it, as a stretch ends.
+  RecordsEnd ended = RecordsEnd::ReachedEnd;
+  if (lead > 0) {
+    LeadCounting leadCounting;
+    const std::uint64_t leadEnd = stretch.end - stretch.start > lead ? stretch.start + lead : stretch.end;
+    ended = readRecords(log, leadEnd, filter, settings, leadCounting);
+  }
+  end.countedFrom = dosTell(log);
   StretchCounting<Noting> counting{tables, dots, notes, end, log, split, listedHazards};
   // The loop reads on from where a split stopped it, to the end the split leaves: it keeps nothing
   // from one record to the next but where the log stands.
-  for (;;) {
-    const RecordsEnd ended = readRecords(log, log.stopAt, filter, settings, counting);
-    if (ended == RecordsEnd::Enough) {
-      counting.answeredAt = dosTell(log);
-      log.stopAt = split->answer(counting.answeredAt, log.stopAt);
-      continue;
-    }
-    if (ended == RecordsEnd::TextEnded) end.textEnded = true;
-    break;
+  while (ended != RecordsEnd::TextEnded) {
+    ended = readRecords(log, log.stopAt, filter, settings, counting);
+    if (ended != RecordsEnd::Enough) break;
+    counting.answeredAt = dosTell(log);
+    log.stopAt = split->answer(counting.answeredAt, log.stopAt);
   }
+  end.textEnded = ended == RecordsEnd::TextEnded;
   addKeptMessages(tables);
   if (tables.boardRecounts.kept.carryLost) end.outOfMemory = true;
   end.stoppedAt = dosTell(log);
@@ -215,14 +224,15 @@ void countDots(ProgressDots& dots, std::uint64_t posts) {
 }
 
 StretchEnd scanStretch(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
-                       ProgressDots& dots, StretchSplit* split, std::atomic<std::size_t>* listedHazards) {
-  return scanRecords<false>(log, stretch, settings, tables, dots, nullptr, split, listedHazards);
+                       ProgressDots& dots, StretchSplit* split, std::atomic<std::size_t>* listedHazards,
+                       std::uint64_t lead) {
+  return scanRecords<false>(log, stretch, settings, tables, dots, nullptr, split, listedHazards, lead);
 }
 
 StretchEnd scanStretchNoting(DosTextReader& log, const LogStretch& stretch, const Settings& settings,
                              TallyTables& tables, ProgressDots& dots, ScanNotes& notes, StretchSplit* split,
-                             std::atomic<std::size_t>* listedHazards) {
-  return scanRecords<true>(log, stretch, settings, tables, dots, &notes, split, listedHazards);
+                             std::atomic<std::size_t>* listedHazards, std::uint64_t lead) {
+  return scanRecords<true>(log, stretch, settings, tables, dots, &notes, split, listedHazards, lead);
 }
 
 void settleRescans(TallyTables& tables) {

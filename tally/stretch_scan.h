@@ -27,8 +27,9 @@ struct StretchEnd {
   // not consume. The scan of the next stretch is right when it reads the log as this one would have
   // from here on.
   std::uint64_t stoppedAt = 0;
-  // The header offset of the first record that the scan read (UINT64_MAX when none).
-  std::uint64_t firstRecordAt = UINT64_MAX;
+  // Where the scan began counting, after its stretch's lead: where it stood before the next
+  // record's header line, its lines passed over. The stretch's start when it had no lead.
+  std::uint64_t countedFrom = 0;
   // The text of the log ended (at its end, a Ctrl-Z or a read error) before the scan came to the
   // stretch's end. A text that ends inside the last record, beyond the end, is found again by the
   // scan of the stretch that holds that end.
@@ -64,18 +65,21 @@ struct StretchSplit {
 };
 
 // Reads the stretch from its start and counts its messages into tables, which hold what earlier
-// stretches counted or nothing; prints its dots as it goes. log.stopAt is the stretch's end
-// afterwards, after any split (when split is given). listedHazards, when given, counts the hazards
-// that the stretches read at once list between them (listHazard in tally/hazard_list.h).
+// stretches counted or nothing; prints its dots as it goes. With a lead (a number of bytes), it
+// first reads the records that start within that many bytes of the stretch's start and counts
+// nothing of them, not even their lines: it counts from where it then stands before the next
+// record (StretchEnd::countedFrom). log.stopAt is the stretch's end afterwards, after any split
+// (when split is given). listedHazards, when given, counts the hazards that the stretches read at
+// once list between them (listHazard in tally/hazard_list.h).
 StretchEnd scanStretch(DosTextReader& log, const LogStretch& stretch, const Settings& settings, TallyTables& tables,
                        ProgressDots& dots, StretchSplit* split = nullptr,
-                       std::atomic<std::size_t>* listedHazards = nullptr);
+                       std::atomic<std::size_t>* listedHazards = nullptr, std::uint64_t lead = 0);
 
 // As scanStretch, and notes in notes (which it adds to) why each record it did not count was not
 // counted, for a diagnosis. The tables and the console come out as scanStretch gives them.
 StretchEnd scanStretchNoting(DosTextReader& log, const LogStretch& stretch, const Settings& settings,
                              TallyTables& tables, ProgressDots& dots, ScanNotes& notes, StretchSplit* split = nullptr,
-                             std::atomic<std::size_t>* listedHazards = nullptr);
+                             std::atomic<std::size_t>* listedHazards = nullptr, std::uint64_t lead = 0);
 
 // Settles which boards the board-by-board stage must read from the log, once every stretch is
 // counted into tables.

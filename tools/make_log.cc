@@ -50,7 +50,9 @@ const char* const USAGE =
     "  --damaged-every N      every N-th message\n"
     "  --damaged-runs N       a run of 2 to 60 messages from every N-th on, as a host that crashes\n"
     "                         again and again leaves them\n"
-    "  --damaged-middle       the message in the middle (of --messages, or the first past half of --size)\n";
+    "  --damaged-middle       the message in the middle (of --messages, or the first past half of --size)\n"
+    "  --damaged-cuts N       the messages within 1 KiB of the cuts that part --size into N equal\n"
+    "                         parts, where threads that read the log in parts begin\n";
 
 // splitmix64: a fixed sequence for a seed, unlike the standard distributions.
 struct Random {
@@ -86,7 +88,11 @@ struct Options {
   long long damagedEvery = 0;
   long long damagedRuns = 0;
   bool damagedMiddle = false;
+  long long damagedCuts = 0;
 };
+
+// How near a cut of --damaged-cuts a message starts that it damages, before or after it.
+constexpr long long DAMAGED_CUT_REACH = 1024;
 
 // Days since 1970-01-01 of a civil date, and back (proleptic Gregorian calendar).
 long long daysFromCivil(long long y, unsigned m, unsigned d) {
@@ -289,6 +295,13 @@ bool isDamaged(const Options& options, long long number, long long written, Dama
     return true;
   }
   if (options.damagedEvery > 0 && number % options.damagedEvery == 0) return true;
+  if (options.damagedCuts > 1) {
+    const long long part = options.size / options.damagedCuts;
+    const long long nearest = (written + part / 2) / part * part;
+    if (nearest > 0 && nearest < options.damagedCuts * part && std::llabs(written - nearest) <= DAMAGED_CUT_REACH) {
+      return true;
+    }
+  }
   if (!options.damagedMiddle || damage.middleWritten) return false;
   damage.middleWritten = options.size > 0 ? written >= options.size / 2 : number == (options.messages + 1) / 2;
   return damage.middleWritten;
@@ -354,11 +367,13 @@ bool parseOptions(int argc, char** argv, Options& options) {
     else if (name == "--long-fields") options.longFields = percent();
     else if (name == "--damaged-every") options.damagedEvery = number();
     else if (name == "--damaged-runs") options.damagedRuns = number();
+    else if (name == "--damaged-cuts") options.damagedCuts = number();
     else return false;
     if (end == value || *end != '\0') return false;
   }
   return options.messages >= 0 && options.ids >= 1 && options.boards >= 1 && options.boards <= 99 &&
-         options.body >= 0 && options.damagedEvery >= 0 && options.damagedRuns >= 0 && options.idDigits >= 0 && options.idDigits <= 20 && options.fromDay <= options.toDay;
+         options.body >= 0 && options.damagedEvery >= 0 && options.damagedRuns >= 0 &&
+         options.damagedCuts >= 0 && (options.damagedCuts == 0 || options.size > 0) && options.idDigits >= 0 && options.idDigits <= 20 && options.fromDay <= options.toDay;
 }
 
 }  // namespace

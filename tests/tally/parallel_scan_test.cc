@@ -47,12 +47,18 @@ ScanResult scan(const std::string& logPath, const Settings& settings, const Scan
 }
 
 // Every stretch as short as the plan allows: the cuts fall wherever the log's size puts them.
-ScanPlan threads(unsigned count) { return {.threads = count, .minStretchBytes = 1}; }
+ScanPlan threads(unsigned count, std::uint64_t lead = ScanPlan{}.leadBytes) {
+  return {.threads = count, .minStretchBytes = 1, .leadBytes = lead};
+}
 
 // The same, and a thread that has read its stretch splits another's whenever one is left to read.
-ScanPlan splitting(unsigned count) {
-  return {.threads = count, .minStretchBytes = 1, .splitsAtMost = 4 * count, .minSplitBytes = 1};
+ScanPlan splitting(unsigned count, std::uint64_t lead = ScanPlan{}.leadBytes) {
+  return {.threads = count, .minStretchBytes = 1, .splitsAtMost = 4 * count, .minSplitBytes = 1, .leadBytes = lead};
 }
+
+// Leads of about a record, of a few records, and the run's, which holds most of a stretch of the
+// small logs here: the shorter, the more of their stretches the threads count themselves.
+const std::uint64_t LEADS[] = {1, 700, ScanPlan{}.leadBytes};
 
 void expectSameScan(const ScanResult& one, const ScanResult& parts, const std::string& label) {
   EXPECT_EQ(one.stopStatus, parts.stopStatus) << label;
@@ -109,10 +115,12 @@ TEST(ParallelScan, GivesWhatOnePassGivesOnGeneratedLogs) {
       const ScanResult one = scan(log, settings, {});
       ASSERT_EQ(one.stopStatus, 0);
       for (unsigned count : THREAD_COUNTS) {
-        const std::string label =
-            "kind " + std::to_string(kind) + ", seed " + std::to_string(seed) + ", threads " + std::to_string(count);
-        expectSameScan(one, scan(log, settings, threads(count)), label);
-        expectSameScan(one, scan(log, settings, splitting(count)), label + ", splitting");
+        for (std::uint64_t lead : LEADS) {
+          const std::string label = "kind " + std::to_string(kind) + ", seed " + std::to_string(seed) + ", threads " +
+                                    std::to_string(count) + ", lead " + std::to_string(lead);
+          expectSameScan(one, scan(log, settings, threads(count, lead)), label);
+          expectSameScan(one, scan(log, settings, splitting(count, lead)), label + ", splitting");
+        }
       }
     }
   }
@@ -155,7 +163,6 @@ TEST(ParallelScan, AStretchAskedToSplitReadsOnToTheEndItKeeps) {
   EXPECT_GT(answers, 100);
   expectSameScan(plain, asked, "asked to split");
   EXPECT_EQ(askedEnd.stoppedAt, plainEnd.stoppedAt);
-  EXPECT_EQ(askedEnd.firstRecordAt, plainEnd.firstRecordAt);
   EXPECT_FALSE(askedEnd.textEnded);
   EXPECT_LE(split.at.load(), askedEnd.stoppedAt);
 }
@@ -185,8 +192,49 @@ TEST(ParallelScan, ReadsAgainAStretchThatStartsInsideARecord) {
   const ScanResult one = scan(dir / "MSG.LOG", settings, {});
   ASSERT_EQ(one.tables->idPosts[9], 0u);
   ASSERT_EQ(one.tables->boardPosts[4], 0u);
-  const ScanResult parts = scan(dir / "MSG.LOG", settings, threads(2));
-  expectSameScan(one, parts, "cut inside a record");
+  for (std::uint64_t lead : LEADS) {
+    expectSameScan(one, scan(dir / "MSG.LOG", settings, threads(2, lead)),
+                   "cut inside a record, lead " + std::to_string(lead));
+  }
+}
+
+// A damaged record of board 4, cut after its Time line: the next header stands where its subject
+// should be.
+std::string damaged(int id) { return header(id) + "Time: 96/05/13 01:00:00 Section 4: name\r\n"; }
+
+// A run of damaged records across the cut of two stretches, the cut inside each of its records in
+// turn: a thread that starts inside the run may open the headers that one pass reads as subjects,
+// and read the others as subjects, up to the run's end, where the two readings meet again. A lead
+// that holds the rest of the run has them meet within it; with a shorter one the stretch is read
+// again to its end.
+TEST(ParallelScan, MeetsOnePassAgainAfterARunOfDamagedRecordsAcrossTheCut) {
+  std::string before;
+  for (int id = 1; id <= 4; ++id) before += message(id, id % 2 == 0 ? "Re: before" : "before") + "body\r\n";
+  std::string after;
+  for (int id = 1; id <= 40; ++id) after += message(id % 7 + 1, id % 3 == 0 ? "Re: after" : "after") + "text\r\n";
+  for (int runLength : {1, 2, 3, 8, 9}) {
+    std::string run;
+    for (int k = 0; k < runLength; ++k) run += damaged(k % 5 + 1);
+    for (int cutAt = 0; cutAt < runLength; ++cutAt) {
+      // Empty lines between the messages before and the run put half the log's size, where the cut
+      // falls, inside the run's record cutAt.
+      const std::size_t intoRun = damaged(1).size() * static_cast<std::size_t>(cutAt) + 5;
+      const std::size_t rest = run.size() + after.size();
+      ASSERT_GT(rest, before.size() + 2 * intoRun);
+      const std::string log = before + std::string(rest - before.size() - 2 * intoRun, '\n') + run + after;
+      TempDir dir;
+      writeFile(dir / "MSG.LOG", log);
+      const Settings settings;
+      const ScanResult one = scan(dir / "MSG.LOG", settings, {});
+      ASSERT_GT(one.tables->boardRecounts.hazards, 0u);
+      ASSERT_GT(one.tables->totalPosts, 40u);
+      for (std::uint64_t lead : {std::uint64_t{1}, std::uint64_t{200}, ScanPlan{}.leadBytes}) {
+        expectSameScan(one, scan(dir / "MSG.LOG", settings, threads(2, lead)),
+                       "run " + std::to_string(runLength) + ", cut at " + std::to_string(cutAt) + ", lead " +
+                           std::to_string(lead));
+      }
+    }
+  }
 }
 
 // A message whose subject line is a header line (a hazard), of board 5.
@@ -209,7 +257,10 @@ TEST(ParallelScan, MarksABoardWithAHazardBetweenItsStretches) {
     const ScanResult one = scan(dir / "MSG.LOG", settings, {});
     ASSERT_EQ(one.tables->boardRecounts.needsRescan[2], 1) << hazardAfterCut;
     ASSERT_EQ(one.tables->boardPosts[2], 2u);
-    expectSameScan(one, scan(dir / "MSG.LOG", settings, threads(2)), hazardAfterCut ? "after the cut" : "before the cut");
+    for (std::uint64_t lead : LEADS) {
+      expectSameScan(one, scan(dir / "MSG.LOG", settings, threads(2, lead)),
+                     (hazardAfterCut ? "after the cut, lead " : "before the cut, lead ") + std::to_string(lead));
+    }
   }
 }
 
@@ -237,7 +288,11 @@ TEST(ParallelScan, TextThatEndsEarlyEndsTheScan) {
     writeFile(path, original.substr(0, at) + change.insert + original.substr(at));
     const ScanResult one = scan(path, settings, {});
     for (unsigned count : THREAD_COUNTS) {
-      expectSameScan(one, scan(path, settings, threads(count)), std::string(change.name) + ", threads " + std::to_string(count));
+      for (std::uint64_t lead : LEADS) {
+        expectSameScan(one, scan(path, settings, threads(count, lead)),
+                       std::string(change.name) + ", threads " + std::to_string(count) + ", lead " +
+                           std::to_string(lead));
+      }
     }
   }
   // The last line without its LF.

@@ -44,23 +44,26 @@ TEST(ScanNotes, InStretchesAreThoseOfOnePass) {
   EXPECT_GT(one.numberTooHigh.count, 0u);
   EXPECT_GT(one.subjectHeaders.count, 0u);
   for (unsigned threads : {2u, 3u, 5u}) {
-    const std::string label = std::to_string(threads) + " threads";
-    TallyTables partTables;
-    const ScanNotes parts = notesOf(log, settings, {.threads = threads, .minStretchBytes = 1}, partTables);
-    EXPECT_EQ(partTables.lineCount, oneTables.lineCount) << label;
-    EXPECT_EQ(parts.records, one.records) << label;
-    for (int skip = 0; skip < RECORD_SKIP_KINDS; ++skip) expectSameNote(one.skipped[skip], parts.skipped[skip], label);
-    expectSameNote(one.guests, parts.guests, label);
-    expectSameNote(one.withoutNumber, parts.withoutNumber, label);
-    expectSameNote(one.numberTooHigh, parts.numberTooHigh, label);
-    expectSameNote(one.subjectHeaders, parts.subjectHeaders, label);
-    EXPECT_EQ(parts.highestNumber, one.highestNumber) << label;
-    EXPECT_EQ(parts.highestNumberLine, one.highestNumberLine) << label;
-    EXPECT_EQ(parts.datedRecords, one.datedRecords) << label;
-    EXPECT_EQ(parts.earliest, one.earliest) << label;
-    EXPECT_EQ(parts.earliestLine, one.earliestLine) << label;
-    EXPECT_EQ(parts.latest, one.latest) << label;
-    EXPECT_EQ(parts.latestLine, one.latestLine) << label;
+    for (std::uint64_t lead : {std::uint64_t{1}, std::uint64_t{700}, ScanPlan{}.leadBytes}) {
+      const std::string label = std::to_string(threads) + " threads, lead " + std::to_string(lead);
+      TallyTables partTables;
+      const ScanNotes parts =
+          notesOf(log, settings, {.threads = threads, .minStretchBytes = 1, .leadBytes = lead}, partTables);
+      EXPECT_EQ(partTables.lineCount, oneTables.lineCount) << label;
+      EXPECT_EQ(parts.records, one.records) << label;
+      for (int skip = 0; skip < RECORD_SKIP_KINDS; ++skip) expectSameNote(one.skipped[skip], parts.skipped[skip], label);
+      expectSameNote(one.guests, parts.guests, label);
+      expectSameNote(one.withoutNumber, parts.withoutNumber, label);
+      expectSameNote(one.numberTooHigh, parts.numberTooHigh, label);
+      expectSameNote(one.subjectHeaders, parts.subjectHeaders, label);
+      EXPECT_EQ(parts.highestNumber, one.highestNumber) << label;
+      EXPECT_EQ(parts.highestNumberLine, one.highestNumberLine) << label;
+      EXPECT_EQ(parts.datedRecords, one.datedRecords) << label;
+      EXPECT_EQ(parts.earliest, one.earliest) << label;
+      EXPECT_EQ(parts.earliestLine, one.earliestLine) << label;
+      EXPECT_EQ(parts.latest, one.latest) << label;
+      EXPECT_EQ(parts.latestLine, one.latestLine) << label;
+    }
   }
 }
 
