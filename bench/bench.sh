@@ -16,8 +16,9 @@
 # tlz-damaged-runs is the run on a log with runs of 2 to 60 damaged records from every 3,000th
 # message on (make_log --damaged-runs 3000, some 31,000 damaged in 1 GiB), as a host that crashes
 # again and again leaves it, and tlz-damaged-cuts on a log whose messages within 1 KiB of the cuts
-# that part it in 8 are damaged (make_log --damaged-cuts 8), where the threads begin. Every command's output goes through a pipe (GNU grep stops at the
-# first match when its output is /dev/null), with the logs in the page cache.
+# that part it in 8 are damaged (make_log --damaged-cuts 8), where the threads begin. Every
+# command's output goes through a pipe (GNU grep stops at the first match when its output is
+# /dev/null), with the logs in the page cache.
 #
 # The timing is done by hyperfine (Debian package: apt-get install hyperfine); without it the
 # commands are run in turns, BENCH_RUNS rounds, and the median of each taken. The peak memory comes

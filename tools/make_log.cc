@@ -295,8 +295,8 @@ bool isDamaged(const Options& options, long long number, long long written, Dama
     return true;
   }
   if (options.damagedEvery > 0 && number % options.damagedEvery == 0) return true;
-  if (options.damagedCuts > 1) {
-    const long long part = options.size / options.damagedCuts;
+  const long long part = options.damagedCuts > 1 ? options.size / options.damagedCuts : 0;
+  if (part > 0) {
     const long long nearest = (written + part / 2) / part * part;
     if (nearest > 0 && nearest < options.damagedCuts * part && std::llabs(written - nearest) <= DAMAGED_CUT_REACH) {
       return true;
