@@ -17,8 +17,10 @@ constexpr std::uint64_t TEXT_ENDED = UINT64_MAX;
 // The bytes read at a time while the windows around the hazards are read. Each window is a few
 // records, far apart: the log is read there rather than mapped, as a mapping of even a few pages
 // costs several times a read of them in setting them up and tearing them down, which on a log with
-// thousands of hazards took most of the board stage's time.
-constexpr std::size_t MENDING_READ_SIZE = 8 * 1024;
+// thousands of hazards took most of the board stage's time. A window nearly always lies within one
+// read of this size from its hazard on; the bytes read past it are copied for nothing, once for
+// every board with records there.
+constexpr std::size_t MENDING_READ_SIZE = 2 * 1024;
 
 struct Mending {
   DosTextReader& log;
