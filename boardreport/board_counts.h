@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ struct LearnedFromLog {
   // The windows of the tally's listed hazards, in the same order, as far as they have been read
   // (boardreport/hazard_windows.h): each is read once for every board.
   std::vector<HazardWindow> hazardWindows;
+  // The windows of all of them where they were read before the boards, for several threads that
+  // recount boards to share; hazardWindows then stays empty.
+  std::shared_ptr<const std::vector<HazardWindow>> windowsReadAhead;
   ScanTail scanTail;
 };
 

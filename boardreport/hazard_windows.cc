@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "tally/member_ids.h"
@@ -17,8 +18,10 @@ constexpr std::uint64_t TEXT_ENDED = UINT64_MAX;
 // The bytes read at a time while the windows around the hazards are read. Each window is a few
 // records, far apart: the log is read there rather than mapped, as a mapping of even a few pages
 // costs several times a read of them in setting them up and tearing them down, which on a log with
-// thousands of hazards took most of the board stage's time.
-constexpr std::size_t MENDING_READ_SIZE = 8 * 1024;
+// thousands of hazards took most of the board stage's time. A window nearly always lies within one
+// read of this size from its hazard on; the bytes read past it are copied for nothing, once for
+// every board with records there.
+constexpr std::size_t MENDING_READ_SIZE = 2 * 1024;
 
 struct Mending {
   DosTextReader& log;
@@ -180,21 +183,25 @@ bool uncountLast(Mending& m, std::int64_t count) {
 
 // Reads on from `at` as a reading with filter does between records: one piece, and the rest of
 // its record when it is a header line. True when filter selects that record; `at` is then where
-// the next piece starts, or TEXT_ENDED.
-bool readStep(Mending& m, std::uint64_t& at, const RecordFilter& filter, LogRecord& record) {
+// the next piece starts, or TEXT_ENDED. A failed seek sets failed.
+bool readStep(DosTextReader& log, bool& failed, std::uint64_t& at, const RecordFilter& filter, LogRecord& record) {
   Piece piece;
-  if (!dosSeek(m.log, at)) {
-    m.failed = true;
+  if (!dosSeek(log, at)) {
+    failed = true;
     at = TEXT_ENDED;
     return false;
   }
-  if (!dosReadPiece(m.log, piece)) {
+  if (!dosReadPiece(log, piece)) {
     at = TEXT_ENDED;
     return false;
   }
-  const bool selected = isHeaderLine(piece) && readRecord(m.log, piece, filter, record) == RecordVerdict::Selected;
-  at = dosTell(m.log);
+  const bool selected = isHeaderLine(piece) && readRecord(log, piece, filter, record) == RecordVerdict::Selected;
+  at = dosTell(log);
   return selected;
+}
+
+bool readStep(Mending& m, std::uint64_t& at, const RecordFilter& filter, LogRecord& record) {
+  return readStep(m.log, m.failed, at, filter, record);
 }
 
 // Notes the board of a record read in a window: the board its Time line gave, or one it gave an
@@ -205,9 +212,10 @@ void noteBoard(const LogRecord& record, HazardWindow& window) {
   }
 }
 
-// Reads the window of the hazard at hazardAt for a board with none of its records.
-HazardWindow readCommonWindow(Mending& m, std::uint64_t hazardAt) {
-  const RecordFilter noBoard{m.scanFilter.periodStart, m.scanFilter.periodEnd, {}};
+// Reads the window of the hazard at hazardAt for a board with none of its records, as the scan
+// read the log with scanFilter. A failed seek sets failed.
+HazardWindow readCommonWindow(DosTextReader& log, const RecordFilter& scanFilter, std::uint64_t hazardAt, bool& failed) {
+  const RecordFilter noBoard{scanFilter.periodStart, scanFilter.periodEnd, {}};
   HazardWindow window;
   std::uint64_t scanAt = hazardAt;
   std::uint64_t rereadAt = hazardAt;
@@ -215,12 +223,12 @@ HazardWindow readCommonWindow(Mending& m, std::uint64_t hazardAt) {
   for (bool first = true; first || scanAt != rereadAt; first = false) {
     if (first || scanAt < rereadAt) {
       record.linesRead = 0;
-      readStep(m, scanAt, m.scanFilter, record);
+      readStep(log, failed, scanAt, scanFilter, record);
       noteBoard(record, window);
     }
     if (first || rereadAt < scanAt) {
       record.linesRead = 0;
-      readStep(m, rereadAt, noBoard, record);
+      readStep(log, failed, rereadAt, noBoard, record);
       noteBoard(record, window);
     }
   }
@@ -228,11 +236,15 @@ HazardWindow readCommonWindow(Mending& m, std::uint64_t hazardAt) {
   return window;
 }
 
-// The window of the i-th listed hazard for a board with none of its records, read once for all.
+// The window of the i-th listed hazard for a board with none of its records: read once for all
+// the boards, before them or as the first board that needs it is mended.
 const HazardWindow& commonWindow(Mending& m, std::size_t i) {
+  if (m.learned.windowsReadAhead) return (*m.learned.windowsReadAhead)[i];
   std::vector<HazardWindow>& windows = m.learned.hazardWindows;
   const std::vector<HazardAt>& hazards = m.tally.boardRecounts.hazardList;
-  while (windows.size() <= i) windows.push_back(readCommonWindow(m, hazards[windows.size()].offset));
+  while (windows.size() <= i) {
+    windows.push_back(readCommonWindow(m.log, m.scanFilter, hazards[windows.size()].offset, m.failed));
+  }
   return windows[i];
 }
 
@@ -318,6 +330,24 @@ void countReread(const LogRecord& record, std::size_t idNo, std::size_t board, c
   }
   if (!handleOf(idNo, tally, learned)) learned.idHandle[idNo].emplace(record.header.handle.view());
   if (!boardNameOf(board, tally, learned)) learned.boardName[board].emplace(record.time.boardName.view());
+}
+
+bool readHazardWindows(DosTextReader& log, const Settings& settings, const TallyTables& tally, std::size_t first,
+                       std::span<HazardWindow> windows) {
+  const RecordFilter scanFilter{settings.periodStart, settings.periodEnd, settings.boardEnabled};
+  const std::vector<HazardAt>& hazards = tally.boardRecounts.hazardList;
+  const std::uint64_t mappableSize = log.mappableSize;
+  const std::size_t readSize = log.readSize;
+  log.mappableSize = 0;
+  log.readSize = MENDING_READ_SIZE;
+  bool failed = false;
+  for (std::size_t i = 0; i < windows.size() && !failed && !dosReadFailed(log); ++i) {
+    windows[i] = readCommonWindow(log, scanFilter, hazards[first + i].offset, failed);
+  }
+  failed = failed || dosReadFailed(log);
+  log.mappableSize = mappableSize;
+  log.readSize = readSize;
+  return !failed;
 }
 
 MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settings& settings, const TallyTables& tally,

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "boardreport/board_counts.h"
 #include "platform/dos_text_reader.h"
@@ -39,6 +40,12 @@ enum class MendedRecount {
 // more of the board's last messages are wanted than the scan kept.
 MendedRecount mendAroundHazards(int boardIndex, DosTextReader& log, const Settings& settings, const TallyTables& tally,
                                 BoardCounts& counts, LearnedFromLog& learned);
+
+// Reads the windows of the tally's listed hazards from the first-th on, as many as windows holds,
+// into windows, through log, as mendAroundHazards reads them for a board with none of their
+// records. False when the log could not be read there.
+bool readHazardWindows(DosTextReader& log, const Settings& settings, const TallyTables& tally, std::size_t first,
+                       std::span<HazardWindow> windows);
 
 // Counts a message that the rereading of board index board counts, as ID number idNo, learning the
 // number as the highest where it is, and its handle and board name where neither the tally nor

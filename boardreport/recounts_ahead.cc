@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "boardreport/board_id_table.h"
+#include "boardreport/hazard_windows_ahead.h"
 #include "platform/fatal_stops.h"
 #include "rank/rank_sorts.h"
 
@@ -108,7 +109,10 @@ void recountBoards(RecountsAhead& ahead, std::size_t thread, const Settings& set
     }
     std::unique_ptr<RecountMadeAhead> made;
     try {
-      if (!learned) learned.emplace(nothingLearnedYet(tally));
+      if (!learned) {
+        learned.emplace(nothingLearnedYet(tally));
+        learned->windowsReadAhead = ahead.windows;
+      }
       const NamesHeld before = namesHeld(*learned);
       dots = 0;
       BoardRecount recount = recountBoard(ahead.boards[i], log, tally, settings, counting, std::move(*learned));
@@ -163,6 +167,8 @@ bool startRecountsAhead(RecountsAhead& ahead, std::vector<int> boards, const Dos
     ahead.readers.back().mappableSize = 0;
   }
   ahead.waitingAtMost = AHEAD_PER_THREAD * ahead.readers.size();
+  // One thread alone reads the windows as it needs them, beside the stage's work.
+  if (ahead.readers.size() >= 2) ahead.windows = readHazardWindowsAhead(log, settings, tally, threads);
   for (std::size_t thread = 0; thread < ahead.readers.size(); ++thread) {
     try {
       ahead.threads.emplace_back(recountBoards, std::ref(ahead), thread, std::cref(settings), std::cref(tally));

@@ -7,8 +7,10 @@
 // it learned, the first handle or name of each kept. So threads, each with a reader of the log of
 // its own, recount the boards in turn, at most a few ahead of the one whose table the stage writes,
 // counting the dots rather than printing them. Each thread carries what its own boards learned
-// from one to the next, and its own windows around the hazards and its own tail of the scan. The
-// stage takes each board's recount in board order, prints its dots, and adds what that board
+// from one to the next, and its own tail of the scan; the windows around the hazards, the same for
+// every board, are read once for all of them before they start, by as many threads as the run's,
+// where more than one recounts.
+// The stage takes each board's recount in board order, prints its dots, and adds what that board
 // learned first to what the boards before it learned: as reading them one after the other would
 // have had it.
 //
@@ -67,6 +69,9 @@ struct RecountsAhead {
   std::vector<int> boards;
   // One reader of the log for each thread.
   std::vector<DosTextReader> readers;
+  // The windows around the hazards, read for all the threads before they start; none where they
+  // were not (one thread) or could not be, and each thread then reads them for itself.
+  std::shared_ptr<const std::vector<HazardWindow>> windows;
   // The recounts made and not yet taken that a thread waits for before it begins another.
   std::size_t waitingAtMost = 0;
   // The threads write the tables of the boards they recount where they can: the log has few

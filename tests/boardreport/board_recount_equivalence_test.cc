@@ -51,6 +51,8 @@ const LogKind KINDS[] = {
     // Each board gains more messages when read again than the scan keeps of its last ones.
     {"damaged records on two boards", {"--boards", "2", "--damaged-every", "3"}, true},
     {"runs of damaged records", {"--damaged-runs", "200"}, true},
+    // Windows around the hazards longer than a read of them.
+    {"damaged records, long lines, long fields", {"--damaged-every", "5", "--long-lines", "15", "--long-fields", "30"}, true},
     {"damaged records, quoted headers in bodies, broken records",
      {"--damaged-every", "11", "--header-bodies", "20", "--no-time", "3", "--no-subject", "3", "--guests", "10"},
      true},
