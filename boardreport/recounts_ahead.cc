@@ -16,14 +16,15 @@
 
 namespace {
 
-// The most threads: each holds a read buffer, the windows around the hazards and a tail of the
-// scan of its own, and three already recount and write the tables faster than the stage adds
-// them. They are one fewer than the run's threads, as the stage's own thread adds the tables, or
-// writes them, meanwhile: on two processors one thread recounting beside it was faster than two.
+// The most threads: each holds a read buffer and a tail of the scan of its own (the windows around
+// the hazards they share), and three already recount and write the tables faster than the stage
+// adds them. They are one fewer than the run's threads, as the stage's own thread adds the tables,
+// or writes them, meanwhile: on two processors one thread recounting beside it was faster than two.
 constexpr unsigned THREADS_AT_MOST = 3;
-// Where they write no tables, the most threads. With that many hazards two recount about as fast
-// as three (1.02 to 1.06 of the time), and the third's windows and tail of the scan took the run
-// past the memory it keeps to (17 MiB with a hazard every 150 messages, 16 with two).
+// Where they write no tables, the most threads. With that many hazards a third took a run with a
+// hazard every 100 messages past the memory it keeps to (16.3 MiB, 15.7 with two), though it was
+// faster (0.88 of the time), and one with a hazard every 150 to 17 MiB while each thread still read
+// the windows for itself.
 constexpr unsigned THREADS_WITHOUT_TABLES_AT_MOST = 2;
 // Recounts made ahead of the board whose table the stage writes, per thread: enough that a thread
 // seldom waits for the stage to take one.
