@@ -32,7 +32,7 @@ void readPart(WindowsPart& part, const Settings& settings, const TallyTables& ta
 }
 
 // Reads the parts, the first on this thread and each other on a thread of its own, or on this one
-// when none can be started.
+// where its thread cannot be started.
 void readParts(std::vector<WindowsPart>& parts, const Settings& settings, const TallyTables& tally) {
   std::vector<std::jthread> helpers;
   helpers.reserve(parts.size());

@@ -7,12 +7,11 @@
 // it learned, the first handle or name of each kept. So threads, each with a reader of the log of
 // its own, recount the boards in turn, at most a few ahead of the one whose table the stage writes,
 // counting the dots rather than printing them. Each thread carries what its own boards learned
-// from one to the next, and its own tail of the scan; the windows around the hazards, the same for
-// every board, are read once for all of them before they start, by as many threads as the run's,
-// where more than one recounts.
-// The stage takes each board's recount in board order, prints its dots, and adds what that board
-// learned first to what the boards before it learned: as reading them one after the other would
-// have had it.
+// from one to the next, and its own tail of the scan; where more than one recounts, the windows
+// around the hazards, the same for every board, are read once for all of them before they start,
+// by as many threads as the run's. The stage takes each board's recount in board order, prints its
+// dots, and adds what that board learned first to what the boards before it learned: as reading
+// them one after the other would have had it.
 //
 // On a log with few hazards, a thread that has learned nothing from the log (nearly always: a
 // hazard's window reads again the messages the scan counted) writes the table of each board it
