@@ -328,8 +328,8 @@ void countReread(const LogRecord& record, std::size_t idNo, std::size_t board, c
     ++counts.totalRes;
     ++counts.idRes[idNo];
   }
-  if (!handleOf(idNo, tally, learned)) learned.idHandle[idNo].emplace(record.header.handle.view());
-  if (!boardNameOf(board, tally, learned)) learned.boardName[board].emplace(record.time.boardName.view());
+  if (!handleOf(idNo, tally, learned)) learned.idHandle[idNo].emplace(record.header.handle);
+  if (!boardNameOf(board, tally, learned)) learned.boardName[board].emplace(record.time.boardName);
 }
 
 bool readHazardWindows(DosTextReader& log, const Settings& settings, const TallyTables& tally, std::size_t first,

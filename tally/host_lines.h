@@ -48,10 +48,10 @@ template <std::size_t Capacity>
   }
 }
 
-// The field cut to Capacity; only a field longer than that is walked for its characters.
+// A copy of the field cut to Capacity.
 template <std::size_t Capacity>
 [[gnu::always_inline]] inline void store(FieldText<Capacity>& out, std::string_view field) {
-  out.size = field.size() <= Capacity ? field.size() : cutLength(field, Capacity);
+  out.size = cutField(field, Capacity).size();
   copyShort(out.bytes, field.data(), out.size);
 }
 
@@ -101,7 +101,7 @@ inline std::int64_t fullYear(std::int64_t twoDigits) { return twoDigits < 70 ? 2
     handle = {after + 1, static_cast<std::size_t>(end - after - 1)};
   }
   store(fields.idText, {id, idSize});
-  store(fields.handle, handle);
+  fields.handle = cutField(handle, HANDLE_CAPACITY);
   return true;
 }
 
@@ -128,7 +128,7 @@ inline std::int64_t fullYear(std::int64_t twoDigits) { return twoDigits < 70 ? 2
   fields.time = {fullYear(pairAt(date, 0)), pairAt(date, 3), pairAt(date, 6),
                  pairAt(clock, 0),          pairAt(clock, 3), pairAt(clock, 6)};
   fields.board = board;
-  store(fields.boardName, {p + 3, static_cast<std::size_t>(end - p - 3)});
+  fields.boardName = cutField({p + 3, static_cast<std::size_t>(end - p - 3)}, BOARD_NAME_CAPACITY);
   return true;
 }
 
@@ -138,7 +138,6 @@ inline std::int64_t fullYear(std::int64_t twoDigits) { return twoDigits < 70 ? 2
   using namespace host_lines;
   constexpr std::size_t START = 6;  // "Subj: "
   if (text.size() <= START || std::memcmp(text.data(), "Subj: ", START) != 0 || isScanSpace(text[START])) return false;
-  subject = text.substr(START);
-  if (subject.size() > SUBJECT_CAPACITY) subject = subject.substr(0, cutLength(subject, SUBJECT_CAPACITY));
+  subject = cutField(text.substr(START), SUBJECT_CAPACITY);
   return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -38,7 +39,17 @@ inline constexpr int RECORD_SKIP_KINDS = static_cast<int>(RecordSkip::BoardNotIn
 
 // One record as read by readRecord. Only a selected record's fields are all meaningful;
 // the Time fields hold what the Time line gave when skip is HourOutOfRange or after it.
+//
+// The handle and the board name are views of the log's bytes at hand, which last until the next
+// read, seek or close of the log, as a piece handed out in place does; or of the record's own
+// copies of them, made where those bytes might not last while the record is read (a line whose
+// text had to be copied, a line read that may bring other bytes to hand). As they may point into
+// the record itself, a record is never copied.
 struct LogRecord {
+  LogRecord() = default;
+  LogRecord(const LogRecord&) = delete;
+  LogRecord& operator=(const LogRecord&) = delete;
+
   // Raw log offset of the header line: reading from here reads the record again.
   std::uint64_t offset = 0;
   HeaderFields header;
@@ -54,7 +65,40 @@ struct LogRecord {
   RecordSkip skip = RecordSkip::None;
   // Index of the record's board in the tables: board number - 1.
   int boardIndex() const { return time.board - 1; }
+  // Where the handle and the board name are copied when they cannot stay views of the log.
+  FieldText<HANDLE_CAPACITY> handleCopy;
+  FieldText<BOARD_NAME_CAPACITY> boardNameCopy;
 };
+
+// Points field at a copy of it in copy, unless it points there already; field is no longer than
+// its capacity.
+template <std::size_t Capacity>
+void copyField(std::string_view& field, FieldText<Capacity>& copy) {
+  if (field.empty() || field.data() == copy.bytes) return;
+  copy.size = field.size();
+  std::memcpy(copy.bytes, field.data(), field.size());
+  field = copy.view();
+}
+
+// Copies the handle and the board name read so far into the record, before the bytes they are
+// views of may go.
+inline void copyRecordNames(LogRecord& record) {
+  copyField(record.header.handle, record.handleCopy);
+  copyField(record.time.boardName, record.boardNameCopy);
+}
+
+// Reads the next line of a record. A line that the line index does not give is read from the
+// bytes, which may bring others to hand: the names read so far are copied first.
+//
+// The line is read into a piece of its own, as dosReadPiece reads it.
+inline bool readRecordLine(DosTextReader& log, Piece& line, LogRecord& record) {
+  if (dosReadIndexedPiece(log, line)) return true;
+  copyRecordNames(record);
+  Piece read;
+  if (!dosReadPieceFromBytes(log, read)) return false;
+  line = read;
+  return true;
+}
 
 enum class RecordVerdict { Skipped, Selected };
 
@@ -119,25 +163,30 @@ inline RecordVerdict skippedRecord(LogRecord& record, RecordSkip why) {
   char text[PIECE_MAX + 1];
   record.offset = header.offset;
   record.linesRead = 0;
+  record.header.handle = {};
+  record.time.boardName = {};
   // The header is read before the next line: an in-place piece lasts only until the next read.
-  // Each line in the host's form is read inline, any other by its pattern.
+  // Each line in the host's form is read inline, any other by its pattern. A line whose text is
+  // a copy in text has its name copied before the next line's text goes there.
   const std::string_view headerText = lineText(header, text);
   const bool headerRead = readHostHeaderLine(headerText, record.header) || parseHeaderLine(headerText, record.header);
+  if (!header.plain) copyRecordNames(record);
 
   Piece line;
-  if (!dosReadPiece(log, line)) return skippedRecord(record, RecordSkip::LogEnded);
+  if (!readRecordLine(log, line, record)) return skippedRecord(record, RecordSkip::LogEnded);
   record.linesRead = 1;
   if (!headerRead) return skippedRecord(record, RecordSkip::HeaderUnread);
   const std::string_view timeText = lineText(line, text);
   if (!readHostTimeLine(timeText, record.time) && !parseTimeLine(timeText, record.time)) {
     return skippedRecord(record, RecordSkip::TimeUnread);
   }
+  if (!line.plain) copyRecordNames(record);
   record.skip = timeSkip(record.time, filter);
   if (record.skip != RecordSkip::None) return RecordVerdict::Skipped;
 
   record.isReply = false;
   record.subjectIsHeader = false;
-  if (dosReadPiece(log, line)) {
+  if (readRecordLine(log, line, record)) {
     record.linesRead = 2;
     const std::string_view subjectText = lineText(line, text);
     std::string_view subject;

@@ -126,7 +126,7 @@ bool parseHeaderLine(std::string_view text, HeaderFields& fields) {
   in.literal(" ");
   if (!in.rest(handle)) handle = {};
   store(fields.idText, id);
-  store(fields.handle, handle);
+  fields.handle = cutField(handle, HANDLE_CAPACITY);
   return true;
 }
 
@@ -144,7 +144,7 @@ bool parseTimeLine(std::string_view text, TimeFields& fields) {
   if (!in.literal(": ") || !in.rest(name)) name = {};
   fields.time = {fullYear(stamp[0]), stamp[1], stamp[2], stamp[3], stamp[4], stamp[5]};
   fields.board = board;
-  store(fields.boardName, name);
+  fields.boardName = cutField(name, BOARD_NAME_CAPACITY);
   return true;
 }
 
@@ -153,5 +153,5 @@ std::string_view parseSubjectLine(std::string_view text) {
   if (readHostSubjectLine(text, field)) return field;
   PatternInput in = inputOf(text);
   if (!in.literal("Subj: ") || !in.rest(field)) return {};
-  return field.substr(0, cutLength(field, SUBJECT_CAPACITY));
+  return cutField(field, SUBJECT_CAPACITY);
 }

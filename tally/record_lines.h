@@ -10,6 +10,11 @@
 // and above are never white space. Fields have no width: each is read whole and then cut to its
 // capacity, never inside a double-byte character. A line's text ends at its first NUL byte, as C
 // string functions see it: the texts given to these functions hold none (lineText ends them there).
+//
+// The ID text is copied out of its line. The handle and the board name are views of the text they
+// were read from, which must outlast them: only a record's first message of an ID or a board ever
+// keeps them, and copying them out of every record would cost the scan a good part of a line's
+// reading.
 #pragma once
 
 #include <cstddef>
@@ -35,8 +40,8 @@ struct FieldText {
 
 struct HeaderFields {
   FieldText<ID_TEXT_CAPACITY> idText;
-  // Empty when the line gives no handle.
-  FieldText<HANDLE_CAPACITY> handle;
+  // Cut to HANDLE_CAPACITY, a view of the line's text; empty when the line gives no handle.
+  std::string_view handle;
 };
 
 struct TimeFields {
@@ -44,14 +49,21 @@ struct TimeFields {
   DateTime time;
   // As the line gives it, not range-checked.
   std::int32_t board = 0;
-  // Empty when the line gives no board name.
-  FieldText<BOARD_NAME_CAPACITY> boardName;
+  // Cut to BOARD_NAME_CAPACITY, a view of the line's text; empty when the line gives no board
+  // name.
+  std::string_view boardName;
 };
 
 // The length of field cut to capacity bytes: the whole field when it fits, else the last boundary
 // of a character at or below capacity, walking from the field's start with a byte 0x81-0x9F or
 // 0xE0-0xFC and the byte after it taken as one character.
 std::size_t cutLength(std::string_view field, std::size_t capacity);
+
+// The field cut to capacity bytes, as cutLength cuts it; only a field longer than that is walked
+// for its characters.
+inline std::string_view cutField(std::string_view field, std::size_t capacity) {
+  return field.size() <= capacity ? field : field.substr(0, cutLength(field, capacity));
+}
 
 // Reads a header line's text (without its LF). True when it gives the message number and the ID
 // text; the handle may be missing. On false the fields are unspecified.

@@ -107,9 +107,9 @@ void keepForRescan(const LogRecord& record, std::size_t board, std::size_t id, s
 // The first handle of the ID and the first name of the board are kept; later ones are not.
 void recordNames(const LogRecord& record, int idNo, TallyTables& tables) {
   auto& handle = tables.idHandle[static_cast<std::size_t>(idNo)];
-  if (!handle) handle.emplace(record.header.handle.view());
+  if (!handle) handle.emplace(record.header.handle);
   auto& name = tables.boardName[static_cast<std::size_t>(record.boardIndex())];
-  if (!name) name.emplace(record.time.boardName.view());
+  if (!name) name.emplace(record.time.boardName);
 }
 
 void dot(ProgressDots& dots) {

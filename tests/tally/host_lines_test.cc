@@ -43,7 +43,7 @@ TEST(HostLines, HeaderLine) {
     ASSERT_EQ(readHostHeaderLine(c.text, fields), c.read) << c.text;
     if (!c.read) continue;
     EXPECT_EQ(fields.idText.view(), c.id) << c.text;
-    EXPECT_EQ(fields.handle.view(), c.handle) << c.text;
+    EXPECT_EQ(fields.handle, c.handle) << c.text;
   }
 }
 
@@ -77,7 +77,7 @@ TEST(HostLines, TimeLine) {
     if (!c.read) continue;
     EXPECT_EQ(fields.time, c.time) << c.text;
     EXPECT_EQ(fields.board, c.board) << c.text;
-    EXPECT_EQ(fields.boardName.view(), c.name) << c.text;
+    EXPECT_EQ(fields.boardName, c.name) << c.text;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,24 +25,33 @@ RecordFilter filterOf(DateTime start, DateTime end) {
 
 const RecordFilter DEFAULT_FILTER = filterOf({1980, 1, 1, 0, 0, 0}, {2010, 1, 31, 23, 59, 59});
 
-// What reading the log's first line as a header and then its record gave.
+// What reading the log's first line as a header and then its record gave. The handle and the
+// board name are taken as the record gives them, before the next line is read.
 struct Reading {
   RecordVerdict verdict = RecordVerdict::Skipped;
-  LogRecord record;
+  std::unique_ptr<LogRecord> record = std::make_unique<LogRecord>();
+  std::string handle, boardName;
   // The text of the line read next, after the record, or "<end>".
   std::string nextLine;
 };
 
-Reading readFirstRecord(const std::string& log, const RecordFilter& filter = DEFAULT_FILTER) {
+// readSize, when given, reads the log in reads of that many bytes rather than mapping it.
+Reading readFirstRecord(const std::string& log, const RecordFilter& filter = DEFAULT_FILTER, std::size_t readSize = 0) {
   TempDir dir;
   writeFile(dir / "MSG.LOG", log);
   DosTextReader reader;
   EXPECT_TRUE(dosOpen(reader, dir / "MSG.LOG"));
+  if (readSize > 0) {
+    reader.mappableSize = 0;
+    reader.readSize = readSize;
+  }
   Reading reading;
   Piece piece;
   EXPECT_TRUE(dosReadPiece(reader, piece));
   EXPECT_TRUE(isHeaderLine(piece));
-  reading.verdict = readRecord(reader, piece, filter, reading.record);
+  reading.verdict = readRecord(reader, piece, filter, *reading.record);
+  reading.handle = reading.record->header.handle;
+  reading.boardName = reading.record->time.boardName;
   char text[PIECE_MAX + 1];
   reading.nextLine = dosReadPiece(reader, piece) ? std::string(lineText(piece, text)) : "<end>";
   dosClose(reader);
@@ -129,7 +139,7 @@ TEST(LogRecords, LinesConsumedAndSelection) {
   for (const Case& c : cases) {
     Reading reading = readFirstRecord(c.log);
     EXPECT_EQ(reading.verdict, c.verdict) << c.name;
-    EXPECT_EQ(reading.record.linesRead, c.linesRead) << c.name;
+    EXPECT_EQ(reading.record->linesRead, c.linesRead) << c.name;
     EXPECT_EQ(reading.nextLine, c.nextLine) << c.name;
   }
 }
@@ -166,28 +176,56 @@ TEST(LogRecords, PeriodEndsBelongToIt) {
 TEST(LogRecords, FieldsOfASelectedRecord) {
   Reading reading = readFirstRecord(HEADER + TIME + "Subj: Re: はじめまして\r\n"_sj);
   ASSERT_EQ(reading.verdict, RecordVerdict::Selected);
-  const LogRecord& r = reading.record;
+  const LogRecord& r = *reading.record;
   EXPECT_EQ(r.offset, 0u);
   EXPECT_EQ(r.header.idText.view(), "ABC001");
-  EXPECT_EQ(r.header.handle.view(), "たろう"_sj);
+  EXPECT_EQ(reading.handle, "たろう"_sj);
   EXPECT_EQ(r.time.time, (DateTime{1996, 5, 12, 23, 45, 10}));
   EXPECT_EQ(r.time.board, 3);
   EXPECT_EQ(r.boardIndex(), 2);
-  EXPECT_EQ(r.time.boardName.view(), "雑談"_sj);
+  EXPECT_EQ(reading.boardName, "雑談"_sj);
   EXPECT_TRUE(r.isReply);
 
   // The subject line decides the reply: missing or not matching, the message is a new thread.
-  EXPECT_FALSE(readFirstRecord(HEADER + TIME).record.isReply);
-  EXPECT_FALSE(readFirstRecord(HEADER + TIME + "Subject: Re: x\r\n").record.isReply);
-  EXPECT_FALSE(readFirstRecord(HEADER + TIME + std::string("Subj: R\0e: x\r\n", 14)).record.isReply);
-  EXPECT_TRUE(readFirstRecord(HEADER + TIME + "Subj: R\re: x\r\n").record.isReply);
+  EXPECT_FALSE(readFirstRecord(HEADER + TIME).record->isReply);
+  EXPECT_FALSE(readFirstRecord(HEADER + TIME + "Subject: Re: x\r\n").record->isReply);
+  EXPECT_FALSE(readFirstRecord(HEADER + TIME + std::string("Subj: R\0e: x\r\n", 14)).record->isReply);
+  EXPECT_TRUE(readFirstRecord(HEADER + TIME + "Subj: R\re: x\r\n").record->isReply);
 }
 
 TEST(LogRecords, TextEndsAtTheFirstNulAndLosesItsCrs) {
   Reading reading = readFirstRecord(std::string("Message  #1 is from: AB\rC001\0 handle\r\n", 38) + TIME + SUBJ);
   ASSERT_EQ(reading.verdict, RecordVerdict::Selected);
-  EXPECT_EQ(reading.record.header.idText.view(), "ABC001");
-  EXPECT_EQ(reading.record.header.handle.view(), "");
+  EXPECT_EQ(reading.record->header.idText.view(), "ABC001");
+  EXPECT_EQ(reading.handle, "");
+}
+
+TEST(LogRecords, NamesOutlastTheBytesMovingUnderThem) {
+  // Read in small reads, every line of the record brings other bytes to hand, moving or replacing
+  // those the handle and the board name were read from; a line with CRs is read from a copy, which
+  // the next such line replaces. Mapped too (a read size of 0).
+  struct Case {
+    const char* name;
+    std::string log;
+    std::string handle, board;
+  };
+  const Case cases[] = {
+      {"host form", HEADER + TIME + SUBJ + BODY, "たろう"_sj, "雑談"_sj},
+      {"CRs inside", std::string("Message  #1 is from: ABC001 た\rろう\r\n"_sj) + "Time: 96/05/12 23:45:10 Section 3: 雑\r談\r\n"_sj +
+                         "Subj: R\re: " + std::string(30, 's') + "\r\n",
+       "たろう"_sj, "雑談"_sj},
+      {"fields cut", "Message  #1 is from: ABC001 " + std::string(40, 'h') + "\r\n" +
+                         "Time: 96/05/12 23:45:10 Section 3: " + std::string(50, 'b') + "\r\n" + SUBJ,
+       std::string(HANDLE_CAPACITY, 'h'), std::string(BOARD_NAME_CAPACITY, 'b')},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t readSize : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{48}}) {
+      Reading reading = readFirstRecord(c.log, DEFAULT_FILTER, readSize);
+      ASSERT_EQ(reading.verdict, RecordVerdict::Selected) << c.name << " " << readSize;
+      EXPECT_EQ(reading.handle, c.handle) << c.name << " " << readSize;
+      EXPECT_EQ(reading.boardName, c.board) << c.name << " " << readSize;
+    }
+  }
 }
 
 TEST(LogRecords, RecordsAfterPassedLinesReadAsTheirLinesSay) {
@@ -226,15 +264,16 @@ TEST(LogRecords, RecordsAfterPassedLinesReadAsTheirLinesSay) {
     ASSERT_TRUE(isHeaderLine(piece)) << c.name;
     LogRecord record;
     const RecordVerdict verdict = readRecord(reader, piece, DEFAULT_FILTER, record);
+    const std::string handle(record.header.handle), boardName(record.time.boardName);
     dosClose(reader);
     EXPECT_EQ(record.header.idText.view(), c.id) << c.name;
-    EXPECT_EQ(record.header.handle.view(), c.handle) << c.name;
+    EXPECT_EQ(handle, c.handle) << c.name;
     if (c.time.empty()) {
       EXPECT_EQ(verdict, RecordVerdict::Skipped) << c.name;
       continue;
     }
     ASSERT_EQ(verdict, RecordVerdict::Selected) << c.name;
-    EXPECT_EQ(record.time.boardName.view(), c.board) << c.name;
+    EXPECT_EQ(boardName, c.board) << c.name;
     EXPECT_EQ(record.time.time, (DateTime{1996, 5, 12, 23, 45, 10})) << c.name;
     EXPECT_EQ(record.isReply, c.reply) << c.name;
   }

@@ -51,7 +51,7 @@ TEST(RecordLines, HeaderLine) {
     ASSERT_EQ(parseHeaderLine(c.text, fields), c.read) << c.text;
     if (!c.read) continue;
     EXPECT_EQ(fields.idText.view(), c.id) << c.text;
-    EXPECT_EQ(fields.handle.view(), c.handle) << c.text;
+    EXPECT_EQ(fields.handle, c.handle) << c.text;
   }
 }
 
@@ -95,7 +95,7 @@ TEST(RecordLines, TimeLine) {
     if (!c.read) continue;
     EXPECT_EQ(fields.time, c.time) << c.text;
     EXPECT_EQ(fields.board, c.board) << c.text;
-    EXPECT_EQ(fields.boardName.view(), c.name) << c.text;
+    EXPECT_EQ(fields.boardName, c.name) << c.text;
   }
 }
 
@@ -165,17 +165,20 @@ TEST(RecordLines, CutsNeverSplitADoubleByteCharacter) {
 
 TEST(RecordLines, FieldsAreReadWholeThenCut) {
   HeaderFields header;
-  ASSERT_TRUE(parseHeaderLine("Message  #1 is from: ABCDEFGH123 あいうえおかきくけ"_sj, header));
+  const std::string headerLine = "Message  #1 is from: ABCDEFGH123 あいうえおかきくけ"_sj;
+  ASSERT_TRUE(parseHeaderLine(headerLine, header));
   EXPECT_EQ(header.idText.view(), "ABCDEFGH1");
   // The whole ID is read before the handle: the handle is not what is left of an over-long ID.
-  EXPECT_EQ(header.handle.view(), "あいうえおかき"_sj);
+  EXPECT_EQ(header.handle, "あいうえおかき"_sj);
 
   TimeFields time;
   const std::string name = "ボードの名前がとても長い場合の例です"_sj;  // 36 bytes
-  ASSERT_TRUE(parseTimeLine("Time: 96/05/12 23:45:10 Section 3: "_sj + name, time));
-  EXPECT_EQ(time.boardName.view(), name.substr(0, 32));
-  ASSERT_TRUE(parseTimeLine("Time: 96/05/12 23:45:10 Section 3: x"_sj + name, time));
-  EXPECT_EQ(time.boardName.view(), "x" + name.substr(0, 32));
+  const std::string timeLine = "Time: 96/05/12 23:45:10 Section 3: "_sj + name;
+  ASSERT_TRUE(parseTimeLine(timeLine, time));
+  EXPECT_EQ(time.boardName, name.substr(0, 32));
+  const std::string longerTimeLine = "Time: 96/05/12 23:45:10 Section 3: x"_sj + name;
+  ASSERT_TRUE(parseTimeLine(longerTimeLine, time));
+  EXPECT_EQ(time.boardName, "x" + name.substr(0, 32));
 
   const std::string longSubject = "Subj: " + std::string(100, 's');
   EXPECT_EQ(parseSubjectLine(longSubject), std::string(79, 's'));
@@ -253,7 +256,7 @@ TEST(RecordLines, ControlsThatAreNoWhiteSpaceStayInTheId) {
         ASSERT_TRUE(parseHeaderLine(header, fields)) << at;
         const std::string whole = read.data();
         EXPECT_EQ(fields.idText.view(), whole.substr(0, cutLength(whole, ID_TEXT_CAPACITY))) << at;
-        EXPECT_EQ(fields.handle.view(), after.empty() ? "" : "x") << at;
+        EXPECT_EQ(fields.handle, after.empty() ? "" : "x") << at;
       }
     }
   }
@@ -274,7 +277,7 @@ TEST(RecordLines, HostFormReadsAsSscanfReads) {
     ASSERT_EQ(parseHeaderLine(header, fields), headerFields >= 2) << header;
     if (headerFields >= 2) {
       EXPECT_EQ(fields.idText.view(), cut(id.data(), ID_TEXT_CAPACITY)) << header;
-      EXPECT_EQ(fields.handle.view(), headerFields >= 3 ? cut(handle.data(), HANDLE_CAPACITY) : "") << header;
+      EXPECT_EQ(fields.handle, headerFields >= 3 ? cut(handle.data(), HANDLE_CAPACITY) : "") << header;
     }
 
     const std::string time = lines.time();
@@ -289,7 +292,7 @@ TEST(RecordLines, HostFormReadsAsSscanfReads) {
       EXPECT_EQ(read.time, (DateTime{year, stamp[1], stamp[2], stamp[3], stamp[4], stamp[5]})) << time;
       EXPECT_EQ(read.board, board) << time;
       EXPECT_EQ(read.time.hour, stamp[3]) << time;
-      EXPECT_EQ(read.boardName.view(), timeFields >= 8 ? cut(name.data(), BOARD_NAME_CAPACITY) : "") << time;
+      EXPECT_EQ(read.boardName, timeFields >= 8 ? cut(name.data(), BOARD_NAME_CAPACITY) : "") << time;
     }
   }
 }
