@@ -118,11 +118,12 @@ inline std::int64_t fullYear(std::int64_t twoDigits) { return twoDigits < 70 ? 2
   if (!hostTriple(load8(t + 6), '/', date) || !hostTriple(load8(t + 15), ':', clock)) return false;
   const char* p = t + STAMP;
   if (!isDigit(p[0])) return false;
-  std::int32_t board = p[0] - '0';
-  if (isDigit(p[1])) {
-    board = board * 10 + (p[1] - '0');
-    ++p;
-  }
+  // One digit or two, told without a branch, as boards of either kind come in no order: with two,
+  // the first counts ten times and the second is added.
+  const std::int32_t firstDigit = p[0] - '0';
+  const std::int32_t twoDigits = isDigit(p[1]) ? 1 : 0;
+  const std::int32_t board = firstDigit + twoDigits * (9 * firstDigit + (p[1] - '0'));
+  p += twoDigits;
   const char* const end = text.data() + text.size();
   if (end - p < 4 || p[1] != ':' || p[2] != ' ' || isScanSpace(p[3])) return false;
   fields.time = {fullYear(pairAt(date, 0)), pairAt(date, 3), pairAt(date, 6),

@@ -45,11 +45,12 @@ void carryKept(KeptCounts& kept, std::size_t board, std::size_t id, std::uint32_
 inline void countKept(KeptCounts& kept, std::size_t board, std::size_t id, bool reply) {
   KeptCounts::Low& low = kept.low[board][id];
   if (++low.posts == 0) carryKept(kept, board, id, KEPT_CARRY, 0);
-  // Added whether a reply or not, and the reply looked at only when the count is 0: replies and
-  // new threads alternate as they come, and a branch on them would be mispredicted about every
+  // Added whether a reply or not, and the carry told from the 32-bit sum alone: replies and new
+  // threads alternate as they come, and any test of the reply would be mispredicted about every
   // other message.
-  low.res = static_cast<std::uint16_t>(low.res + static_cast<std::uint16_t>(reply));
-  if (low.res == 0 && reply) carryKept(kept, board, id, 0, KEPT_CARRY);
+  const std::uint32_t res = std::uint32_t{low.res} + static_cast<std::uint32_t>(reply);
+  low.res = static_cast<std::uint16_t>(res);
+  if (res == KEPT_CARRY) carryKept(kept, board, id, 0, KEPT_CARRY);
 }
 
 // Adds counts of the ID on the board.

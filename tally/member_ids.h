@@ -41,7 +41,8 @@ namespace member_numbers {
 // The ID number of a member number: one down above 42 when [Env] Pass42 is on, -1 when it has no
 // slot in the tables.
 inline int idNoFromMemberNumber(std::int64_t number, const Settings& settings) {
-  if (settings.env.pass42 != 0 && number > 42) --number;
+  // Without a branch: low and high numbers come in no order.
+  number -= (settings.env.pass42 != 0) & (number > 42);
   return number < MAX_IDS ? static_cast<int>(number) : -1;
 }
 
