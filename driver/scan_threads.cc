@@ -42,8 +42,10 @@ ScanPlan scanPlanFor(const char* threadsVariable, unsigned defaultThreads, std::
 
 unsigned scanSplitsWithin(unsigned threads, std::uint64_t memoryBudget) {
   if (threads < 2) return 0;
-  const std::uint64_t threadMemory = SCAN_THREAD_MEMORY + (threads <= MAPPING_THREADS ? MAPPING_THREAD_EXTRA : 0);
+  const bool mapping = threads <= MAPPING_THREADS;
+  const std::uint64_t threadMemory = SCAN_THREAD_MEMORY + (mapping ? MAPPING_THREAD_EXTRA : 0);
+  const std::uint64_t splitMemory = SPLIT_MEMORY + (mapping ? MAPPED_SPLIT_EXTRA : 0);
   const std::uint64_t used = RUN_MEMORY_BASE + threads * threadMemory;
   if (memoryBudget <= used) return 0;
-  return static_cast<unsigned>(std::min<std::uint64_t>((memoryBudget - used) / SPLIT_MEMORY, threads));
+  return static_cast<unsigned>(std::min<std::uint64_t>((memoryBudget - used) / splitMemory, threads));
 }

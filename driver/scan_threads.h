@@ -38,8 +38,9 @@ ScanPlan scanPlanFor(const char* threadsVariable, unsigned defaultThreads, std::
 
 // The splits of stretches that a scan in `threads` threads may make: a thread that has read its
 // stretch takes over half of what another has still to read, into tables of its own. As many as
-// memoryBudget holds at SPLIT_MEMORY each beyond the threads' own memory over RUN_MEMORY_BASE, and
-// at most one a thread; none in one thread.
+// memoryBudget holds at SPLIT_MEMORY each (and MAPPED_SPLIT_EXTRA more where the threads map the
+// log) beyond the threads' own memory over RUN_MEMORY_BASE, and at most one a thread; none in one
+// thread.
 unsigned scanSplitsWithin(unsigned threads, std::uint64_t memoryBudget);
 
 // Two threads map the log (tally/parallel_scan.cc) and hold a window of it where a thread that
@@ -48,6 +49,10 @@ unsigned scanSplitsWithin(unsigned threads, std::uint64_t memoryBudget);
 inline constexpr unsigned MAPPING_THREADS = 2;
 inline constexpr std::uint64_t MAPPING_THREAD_EXTRA = 3584 * 1024;
 inline constexpr std::uint64_t SPLIT_MEMORY = 1280 * 1024;
+// A split where the threads map the log holds more than its tables: two-processor runs of the
+// 1 GiB benchmark log peaked up to 3.1 MiB above the same runs without splits (14.4 MiB), where a
+// split by threads that read into buffers held some 1.2 MiB.
+inline constexpr std::uint64_t MAPPED_SPLIT_EXTRA = 1920 * 1024;
 
 // The memory budget of a run on this machine: runMemoryBudget of its free memory.
 std::uint64_t machineMemoryBudget();

@@ -74,14 +74,14 @@ TEST(ScanThreads, SplitsFromWhatTheMemoryHoldsBeyondTheThreads) {
     std::uint64_t memoryBudget;
     unsigned splits;
   };
-  // Two threads map the log: 4 MiB and 2 x 5 MiB leave room for one split of 1.25 MiB in 16 MiB.
-  // More read into buffers, at 1.5 MiB a thread.
+  // Two threads map the log: 4 MiB and 2 x 5 MiB leave 2 MiB of 16 MiB, short of a split's 1.25
+  // MiB and what a mapped split holds beyond it. More read into buffers, at 1.5 MiB a thread.
   const Case cases[] = {
       // One thread reads in one pass: nothing to split.
       {1, RUN_MEMORY_BUDGET, 0},
-      {2, RUN_MEMORY_BUDGET, 1},
-      {2, 14 * MIB + SPLIT_MEMORY, 1},
-      {2, 14 * MIB + SPLIT_MEMORY - 1, 0},
+      {2, RUN_MEMORY_BUDGET, 0},
+      {2, 14 * MIB + SPLIT_MEMORY + MAPPED_SPLIT_EXTRA, 1},
+      {2, 14 * MIB + SPLIT_MEMORY + MAPPED_SPLIT_EXTRA - 1, 0},
       {2, 0, 0},
       // At most one a thread.
       {3, RUN_MEMORY_BUDGET, 3},
