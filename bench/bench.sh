@@ -20,9 +20,11 @@
 # command's output goes through a pipe (GNU grep stops at the first match when its output is
 # /dev/null), with the logs in the page cache.
 #
-# The timing is done by hyperfine (Debian package: apt-get install hyperfine); without it the
-# commands are run in turns, BENCH_RUNS rounds, and the median of each taken. The peak memory comes
-# from GNU time (package: time).
+# The timing is done by hyperfine (Debian package: apt-get install hyperfine); without it, or with
+# BENCH_TURNS set, the commands are run in turns, BENCH_RUNS rounds, and the median of each taken.
+# Hyperfine runs each command's rounds together, so that a machine whose speed drifts over the
+# minutes (a shared virtual machine) moves the ratios to `wc -l`; rounds in turns share the drift.
+# The peak memory comes from GNU time (package: time).
 #
 # Settings, from the environment:
 #   BENCH_DIR          where the logs and the runs' files go (default /tmp/tlz-bench)
@@ -30,6 +32,7 @@
 #   BENCH_LOG_OPTIONS  make_log options besides --size and --output
 #                  (default "--ids 1999 --boards 99 --body 16 --seed 7")
 #   BENCH_RUNS         timed runs of each command (default 10; hyperfine adds 2 warm-up runs)
+#   BENCH_TURNS        when set (to anything), rounds in turns even where hyperfine is installed
 set -eu
 
 build=${1:-build-bench}
@@ -48,7 +51,12 @@ if [ ! -x /usr/bin/time ]; then
   echo "bench.sh: GNU time is needed for the peak memory: apt-get install time" >&2
   exit 1
 fi
-if ! command -v hyperfine >/dev/null 2>&1; then
+useHyperfine=
+if [ -n "${BENCH_TURNS:-}" ]; then
+  echo "bench.sh: BENCH_TURNS set: timing by rounds in turns" >&2
+elif command -v hyperfine >/dev/null 2>&1; then
+  useHyperfine=1
+else
   echo "bench.sh: hyperfine not found (apt-get install hyperfine); timing by runs in turns instead" >&2
 fi
 
@@ -133,7 +141,7 @@ for size in $sizes; do
     "awk -f $source/bench/tally.awk $log"
   results="$dir/out/times-$size.txt"
   : >"$results"
-  if command -v hyperfine >/dev/null 2>&1; then
+  if [ -n "$useHyperfine" ]; then
     # No shell between hyperfine and the commands: their times are a few milliseconds on small logs.
     hyperfine --shell=none --style none --output=pipe --warmup 2 --runs "$runs" --export-csv "$dir/out/hyperfine.csv" \
       "$@" >/dev/null
